@@ -1,0 +1,47 @@
+#include "MessaggiQt.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+Messaggi::Risposta MessaggiQt::mostra(const QString &testo, const QString &titolo, Icona icona, Pulsanti pulsanti)
+{
+    QMessageBox box(QApplication::activeWindow());
+    box.setText(testo);
+    // A message without a title of its own carries the program's title.
+    box.setWindowTitle(titolo.isEmpty() ? QStringLiteral("Zentovo") : titolo);
+    switch (icona) {
+    case Icona::Nessuna: box.setIcon(QMessageBox::NoIcon); break;
+    case Icona::Esclamazione: box.setIcon(QMessageBox::Warning); break;
+    case Icona::Domanda: box.setIcon(QMessageBox::Question); break;
+    case Icona::Informazione: box.setIcon(QMessageBox::Information); break;
+    case Icona::Critico: box.setIcon(QMessageBox::Critical); break;
+    }
+    if (pulsanti == Pulsanti::SiNo) {
+        QPushButton *si = box.addButton(QStringLiteral("&Sì"), QMessageBox::YesRole);
+        box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
+        box.setDefaultButton(si);
+        box.exec();
+        return box.clickedButton() == si ? Risposta::Si : Risposta::No;
+    }
+    box.addButton(QMessageBox::Ok);
+    box.exec();
+    return Risposta::Ok;
+}
+
+void MessaggiQt::beep()
+{
+    QApplication::beep();
+}
+
+void MessaggiQt::cursoreAttesa()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void MessaggiQt::cursoreNormale()
+{
+    // Restores every pending hourglass, so an early exit never leaves it on.
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}

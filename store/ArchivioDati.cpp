@@ -1,0 +1,155 @@
+#include "ArchivioDati.h"
+
+#include "Istruzione.h"
+#include "Schema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <sqlite3.h>
+
+namespace {
+
+ErroreArchivio erroreDi(sqlite3 *db, int codice)
+{
+    const char *testo = db ? sqlite3_errmsg(db) : sqlite3_errstr(codice);
+    return ErroreArchivio(codice & 0xff, QString::fromUtf8(testo));
+}
+
+// Builds the schema in a file of its own next to the archive and moves it into place only
+// when complete, so that an interrupted first start never leaves a half-made archive, and an
+// archive that appeared in the meantime is never overwritten.
+void creaArchivioNuovo(const QString &percorso)
+{
+    QTemporaryFile provvisorio(QFileInfo(percorso).absolutePath() + QStringLiteral("/zentovo-nuovo-XXXXXX"));
+    provvisorio.setAutoRemove(false);
+    if (!provvisorio.open())
+        throw ErroreArchivio(SQLITE_CANTOPEN, QStringLiteral("Impossibile creare l'archivio %1").arg(percorso));
+    const QString percorsoProvvisorio = provvisorio.fileName();
+    provvisorio.close();
+
+    sqlite3 *db = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(percorsoProvvisorio).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK) {
+        const QByteArray sql = QByteArray("BEGIN;") + SchemaArchivio
+                               + QByteArray("PRAGMA application_id = ")
+                                     + QByteArray::number(ArchivioDati::identificativoApplicazione)
+                               + ";PRAGMA user_version = " + QByteArray::number(ArchivioDati::versioneSchema)
+                               + ";COMMIT;";
+        rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+    }
+    const ErroreArchivio errore = erroreDi(db, rc);
+    sqlite3_close(db);
+    if (rc != SQLITE_OK) {
+        QFile::remove(percorsoProvvisorio);
+        throw errore;
+    }
+    if (!QFile::rename(percorsoProvvisorio, percorso)) {
+        QFile::remove(percorsoProvvisorio);
+        throw ErroreArchivio(SQLITE_CANTOPEN, QStringLiteral("Impossibile creare l'archivio %1").arg(percorso));
+    }
+}
+
+} // namespace
+
+ArchivioDati::ArchivioDati(const QString &percorso, Accesso accesso, int attesaBloccoMs)
+    : m_percorso(percorso)
+{
+    if (!QFileInfo::exists(percorso)) {
+        if (accesso == Accesso::SolaLettura)
+            throw ErroreArchivio(SQLITE_CANTOPEN, QStringLiteral("Archivio %1 non trovato").arg(percorso));
+        creaArchivioNuovo(percorso);
+    }
+    apriEsistente(accesso, attesaBloccoMs);
+}
+
+ArchivioDati::~ArchivioDati()
+{
+    sqlite3_close(m_db);
+}
+
+void ArchivioDati::apriEsistente(Accesso accesso, int attesaBloccoMs)
+{
+    // Never SQLITE_OPEN_CREATE here: an existing file is only read until it has been checked.
+    const int flag = accesso == Accesso::SolaLettura ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    const int rc = sqlite3_open_v2(QFile::encodeName(m_percorso).constData(), &m_db, flag, nullptr);
+    if (rc != SQLITE_OK) {
+        const ErroreArchivio errore = erroreDi(m_db, rc);
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        throw errore;
+    }
+    try {
+        sqlite3_busy_timeout(m_db, attesaBloccoMs);
+        verificaArchivio();
+        if (accesso == Accesso::LetturaScrittura && sqlite3_db_readonly(m_db, "main") == 1)
+            throw ErroreArchivio(SQLITE_READONLY, QStringLiteral("L'archivio %1 è di sola lettura").arg(m_percorso));
+        // The file may sit on a shared folder: rollback journal, every write on disk.
+        esegui("PRAGMA synchronous = FULL");
+    } catch (...) {
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        throw;
+    }
+}
+
+void ArchivioDati::verificaArchivio()
+{
+    // SQLite reads the file only on the first statement: a file that is not a database, or
+    // one locked by another program, shows up here.
+    {
+        Istruzione prova(*this, "SELECT count(*) FROM sqlite_master");
+        prova.passo();
+    }
+    Istruzione id(*this, "PRAGMA application_id");
+    id.passo();
+    Istruzione versione(*this, "PRAGMA user_version");
+    versione.passo();
+    if (id.intero(0) != identificativoApplicazione || versione.intero(0) > versioneSchema)
+        throw ErroreArchivio(ErroreArchivio::ArchivioNonRiconosciuto,
+                             QStringLiteral("%1 non è un archivio Zentovo").arg(m_percorso));
+    Istruzione tabella(*this, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1");
+    for (const char *nome : TabelleArchivio) {
+        tabella.riparti();
+        tabella.lega(1, QString::fromUtf8(nome));
+        if (!tabella.passo())
+            throw ErroreArchivio(ErroreArchivio::ArchivioNonRiconosciuto,
+                                 QStringLiteral("Nell'archivio %1 manca la tabella '%2'").arg(m_percorso, nome));
+    }
+}
+
+void ArchivioDati::esegui(const char *sql)
+{
+    if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw errore();
+}
+
+qint64 ArchivioDati::righeModificate() const
+{
+    return sqlite3_changes64(m_db);
+}
+
+ErroreArchivio ArchivioDati::errore() const
+{
+    return erroreDi(m_db, sqlite3_errcode(m_db));
+}
+
+Transazione::Transazione(ArchivioDati &archivio) : m_archivio(archivio)
+{
+    // Takes the write lock at once, so a busy archive fails here and not halfway through.
+    m_archivio.esegui("BEGIN IMMEDIATE");
+}
+
+Transazione::~Transazione()
+{
+    if (!m_confermata)
+        sqlite3_exec(m_archivio.connessione(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void Transazione::conferma()
+{
+    m_archivio.esegui("COMMIT");
+    m_confermata = true;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+// A failure of the archive, carrying the number the windows show as "Codice errore = N".
+// SQLite's own failures carry its primary result code (5 locked, 8 read-only, 26 not a
+// database, ...); the program's own conditions use the numbers below.
+class ErroreArchivio : public std::runtime_error {
+public:
+    // The file is a database, but not a Zentovo archive (or one of a newer version).
+    static constexpr int ArchivioNonRiconosciuto = 3343;
+    // The row an operation expected is not there.
+    static constexpr int NessunRecordCorrente = 3021;
+
+    ErroreArchivio(int codice, const QString &descrizione)
+        : std::runtime_error(descrizione.toStdString()), m_codice(codice), m_descrizione(descrizione)
+    {
+    }
+
+    int codice() const { return m_codice; }
+    const QString &descrizione() const { return m_descrizione; }
+
+private:
+    int m_codice;
+    QString m_descrizione;
+};

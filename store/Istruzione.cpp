@@ -1,0 +1,141 @@
+#include "Istruzione.h"
+
+#include <sqlite3.h>
+
+namespace {
+
+// "yyyy-mm-dd" read without going through a general date parser: the month read does it per row.
+std::optional<QDate> dataDaTesto(const unsigned char *t, int n)
+{
+    if (n != 10 || t[4] != '-' || t[7] != '-')
+        return std::nullopt;
+    auto cifre = [t](int da, int quante) {
+        int v = 0;
+        for (int i = da; i < da + quante; ++i) {
+            if (t[i] < '0' || t[i] > '9')
+                return -1;
+            v = v * 10 + (t[i] - '0');
+        }
+        return v;
+    };
+    const QDate data(cifre(0, 4), cifre(5, 2), cifre(8, 2));
+    return data.isValid() ? std::optional<QDate>(data) : std::nullopt;
+}
+
+} // namespace
+
+QString TestoDataArchivio(QDate data)
+{
+    return QString::asprintf("%04d-%02d-%02d", data.year(), data.month(), data.day());
+}
+
+Istruzione::Istruzione(ArchivioDati &archivio, const char *sql) : m_archivio(archivio)
+{
+    if (sqlite3_prepare_v2(archivio.connessione(), sql, -1, &m_stmt, nullptr) != SQLITE_OK)
+        throw archivio.errore();
+}
+
+Istruzione::~Istruzione()
+{
+    sqlite3_finalize(m_stmt);
+}
+
+Istruzione &Istruzione::lega(int indice, qint64 valore)
+{
+    if (sqlite3_bind_int64(m_stmt, indice, valore) != SQLITE_OK)
+        throw m_archivio.errore();
+    return *this;
+}
+
+Istruzione &Istruzione::lega(int indice, const QString &valore)
+{
+    const QByteArray utf8 = valore.toUtf8();
+    if (sqlite3_bind_text(m_stmt, indice, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT) != SQLITE_OK)
+        throw m_archivio.errore();
+    return *this;
+}
+
+Istruzione &Istruzione::lega(int indice, QDate valore)
+{
+    return lega(indice, TestoDataArchivio(valore));
+}
+
+Istruzione &Istruzione::lega(int indice, Importo valore)
+{
+    return lega(indice, valore.decimillesimi());
+}
+
+Istruzione &Istruzione::lega(int indice, bool valore)
+{
+    return lega(indice, qint64(valore ? 1 : 0));
+}
+
+Istruzione &Istruzione::legaNull(int indice)
+{
+    if (sqlite3_bind_null(m_stmt, indice) != SQLITE_OK)
+        throw m_archivio.errore();
+    return *this;
+}
+
+void Istruzione::riparti()
+{
+    sqlite3_reset(m_stmt);
+}
+
+bool Istruzione::passo()
+{
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    const ErroreArchivio errore = m_archivio.errore();
+    sqlite3_reset(m_stmt);
+    throw errore;
+}
+
+void Istruzione::esegui()
+{
+    while (passo()) {
+    }
+}
+
+bool Istruzione::nullo(int colonna) const
+{
+    return sqlite3_column_type(m_stmt, colonna) == SQLITE_NULL;
+}
+
+qint64 Istruzione::intero(int colonna) const
+{
+    return sqlite3_column_int64(m_stmt, colonna);
+}
+
+std::optional<qint64> Istruzione::interoOpz(int colonna) const
+{
+    return nullo(colonna) ? std::nullopt : std::optional<qint64>(intero(colonna));
+}
+
+std::optional<QString> Istruzione::testo(int colonna) const
+{
+    if (nullo(colonna))
+        return std::nullopt;
+    const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, colonna));
+    return QString::fromUtf8(t, sqlite3_column_bytes(m_stmt, colonna));
+}
+
+std::optional<QDate> Istruzione::data(int colonna) const
+{
+    if (nullo(colonna))
+        return std::nullopt;
+    return dataDaTesto(sqlite3_column_text(m_stmt, colonna), sqlite3_column_bytes(m_stmt, colonna));
+}
+
+std::optional<Importo> Istruzione::importo(int colonna) const
+{
+    return nullo(colonna) ? std::nullopt : std::optional<Importo>(Importo::daDecimillesimi(intero(colonna)));
+}
+
+std::optional<bool> Istruzione::flag(int colonna) const
+{
+    return nullo(colonna) ? std::nullopt : std::optional<bool>(intero(colonna) != 0);
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "ArchivioDati.h"
+#include "core/Importo.h"
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+struct sqlite3_stmt;
+
+// One prepared statement with bound parameters, finalized when it goes out of scope.
+// Parameters are numbered from 1, columns from 0, as in SQLite.
+class Istruzione {
+public:
+    Istruzione(ArchivioDati &archivio, const char *sql);
+    ~Istruzione();
+    Istruzione(const Istruzione &) = delete;
+    Istruzione &operator=(const Istruzione &) = delete;
+
+    Istruzione &lega(int indice, qint64 valore);
+    Istruzione &lega(int indice, const QString &valore);
+    Istruzione &lega(int indice, QDate valore);
+    Istruzione &lega(int indice, Importo valore);
+    Istruzione &lega(int indice, bool valore);
+    // A missing value is stored as null.
+    template <typename T> Istruzione &lega(int indice, const std::optional<T> &valore)
+    {
+        return valore ? lega(indice, *valore) : legaNull(indice);
+    }
+    Istruzione &legaNull(int indice);
+
+    // Back to the start, parameters kept, ready to be bound again.
+    void riparti();
+    // Steps once: true while there is a row to read.
+    bool passo();
+    // Steps to the end of a statement that returns no rows.
+    void esegui();
+
+    bool nullo(int colonna) const;
+    qint64 intero(int colonna) const;
+    std::optional<qint64> interoOpz(int colonna) const;
+    std::optional<QString> testo(int colonna) const;
+    std::optional<QDate> data(int colonna) const;
+    std::optional<Importo> importo(int colonna) const;
+    std::optional<bool> flag(int colonna) const;
+
+private:
+    ArchivioDati &m_archivio;
+    sqlite3_stmt *m_stmt = nullptr;
+};
+
+// Dates are stored as "yyyy-mm-dd" so that they sort.
+QString TestoDataArchivio(QDate data);

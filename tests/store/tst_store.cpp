@@ -1,0 +1,362 @@
+#include "support/ArchivioProva.h"
+
+#include "core/Formato.h"
+#include "core/Numeri.h"
+#include "store/Azzeramento.h"
+#include "store/Campi.h"
+#include "store/CodiciIva.h"
+#include "store/ContiUtilizzati.h"
+#include "store/Istruzione.h"
+#include "store/Parametri.h"
+#include "store/Registrazioni.h"
+#include "store/TotaliCassa.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray impronta(const QString &percorso)
+{
+    QFile file(percorso);
+    file.open(QIODevice::ReadOnly);
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+void scriviFile(const QString &percorso, const QByteArray &contenuto)
+{
+    QFile file(percorso);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(contenuto);
+}
+
+// A SQLite file made by hand, as another program (or a damaged archive) would leave it.
+void creaSqlite(const QString &percorso, const char *sql)
+{
+    sqlite3 *db = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(percorso).constData(), &db), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+int codiceApertura(const QString &percorso, int attesaMs = 3000)
+{
+    try {
+        ArchivioDati archivio(percorso, ArchivioDati::Accesso::LetturaScrittura, attesaMs);
+    } catch (const ErroreArchivio &errore) {
+        return errore.codice();
+    }
+    return 0;
+}
+
+QList<qint32> numeriDelMese(ArchivioDati &archivio, QDate primoGiorno)
+{
+    QList<qint32> numeri;
+    PercorriMese(archivio, primoGiorno, [&](const RegistrazioneCassa &r) { numeri.append(r.numeroProgressivo); });
+    return numeri;
+}
+
+CodiceIvaRecord codice(const QString &codice, const QString &descrizione, const QString &aliquota)
+{
+    return {codice, descrizione, ValoreImporto(aliquota), false, false, false};
+}
+
+} // namespace
+
+class TestStore : public QObject {
+    Q_OBJECT
+
+private slots:
+    void archivioNuovo();
+    void fileNonArchivio_data();
+    void fileNonArchivio();
+    void fileBloccato();
+    void fileSolaLettura();
+    void formattaCampo();
+    void letturaDelMese();
+    void registrazioni();
+    void testoDigitatoComeDato();
+    void totaliMese();
+    void contiUtilizzati();
+    void codiciIva();
+    void parametri();
+    void azzeramento();
+};
+
+void TestStore::archivioNuovo()
+{
+    ArchivioProva prova;
+    InserisciRegistrazione(prova.archivio(), Registrazione(1, "05/03/2004", "Incasso", "10"));
+    prova.riapri();
+    QVERIFY(CercaRegistrazione(prova.archivio(), 1));
+
+    Istruzione q(prova.archivio(), "SELECT type, name FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' ORDER BY name");
+    QStringList oggetti;
+    while (q.passo())
+        oggetti << q.testo(0).value() + ' ' + q.testo(1).value();
+    QCOMPARE(oggetti, QStringList({"table Codici Iva", "table Conti Utilizzati", "index Key Data Documento",
+                                   "index Key Data Registrazione", "index Key Descrizione Iva", "table Parametri",
+                                   "table Totali di Cassa", "table Zentovo"}));
+    // Nothing but the archive is left in the folder by its creation.
+    QCOMPARE(QDir(prova.cartella()).entryList(QDir::Files), QStringList{"ZENTOVO.MDB"});
+}
+
+void TestStore::fileNonArchivio_data()
+{
+    QTest::addColumn<QByteArray>("contenuto");
+    QTest::addColumn<QByteArray>("sql");
+    QTest::addColumn<int>("codice");
+    QTest::newRow("testo") << QByteArray("Questo non è un archivio.\n").repeated(100) << QByteArray() << SQLITE_NOTADB;
+    QTest::newRow("vecchio formato Jet") << QByteArray("\0\1\0\0Standard Jet DB\0", 20).leftJustified(4096, '\0')
+                                         << QByteArray() << SQLITE_NOTADB;
+    QTest::newRow("sqlite di un altro programma")
+        << QByteArray() << QByteArray("CREATE TABLE clienti (nome TEXT); INSERT INTO clienti VALUES ('Rossi');")
+        << ErroreArchivio::ArchivioNonRiconosciuto;
+    QTest::newRow("archivio senza una tabella")
+        << QByteArray()
+        << QByteArray("CREATE TABLE \"Zentovo\" (x); PRAGMA application_id = 1514491476; PRAGMA user_version = 1;")
+        << ErroreArchivio::ArchivioNonRiconosciuto;
+    QTest::newRow("archivio di una versione futura")
+        << QByteArray() << QByteArray("PRAGMA application_id = 1514491476; PRAGMA user_version = 99;")
+        << ErroreArchivio::ArchivioNonRiconosciuto;
+}
+
+void TestStore::fileNonArchivio()
+{
+    QFETCH(QByteArray, contenuto);
+    QFETCH(QByteArray, sql);
+    QFETCH(int, codice);
+    QTemporaryDir cartella;
+    const QString percorso = cartella.filePath("ZENTOVO.MDB");
+    if (sql.isEmpty())
+        scriviFile(percorso, contenuto);
+    else
+        creaSqlite(percorso, sql.constData());
+    const QByteArray prima = impronta(percorso);
+
+    QCOMPARE(codiceApertura(percorso), codice);
+    QCOMPARE(impronta(percorso), prima);
+    QCOMPARE(QDir(cartella.path()).entryList(QDir::Files), QStringList{"ZENTOVO.MDB"});
+}
+
+void TestStore::fileBloccato()
+{
+    ArchivioProva prova;
+    InserisciRegistrazione(prova.archivio(), Registrazione(1, "05/03/2004", "Incasso", "10"));
+    sqlite3 *altro = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(prova.percorso()).constData(), &altro), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(altro, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const QByteArray prima = impronta(prova.percorso());
+
+    QCOMPARE(codiceApertura(prova.percorso(), 50), SQLITE_BUSY);
+    // A write on the open connection fails with its code too, and nothing is half-written.
+    QVERIFY_THROWS_EXCEPTION(ErroreArchivio, Transazione{prova.archivio()});
+    sqlite3_exec(altro, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(altro);
+    QCOMPARE(impronta(prova.percorso()), prima);
+}
+
+void TestStore::fileSolaLettura()
+{
+    ArchivioProva prova;
+    QFile::setPermissions(prova.percorso(), QFileDevice::ReadOwner);
+    if (access(QFile::encodeName(prova.percorso()).constData(), W_OK) == 0)
+        QSKIP("the file stays writable for this user (root)");
+    QCOMPARE(codiceApertura(prova.percorso()), SQLITE_READONLY);
+    ArchivioDati lettura(prova.percorso(), ArchivioDati::Accesso::SolaLettura);
+    QVERIFY(!PrimoCodiceIva(lettura));
+}
+
+void TestStore::formattaCampo()
+{
+    QCOMPARE(FormattaCampo(std::optional<Importo>(), ""), "");
+    QCOMPARE(FormattaCampo(std::optional<Importo>(Importo()), ""), "0,00");
+    QCOMPARE(FormattaCampo(std::optional<Importo>(ValoreImporto("1234,5")), ""), "1.234,50");
+    QCOMPARE(FormattaCampo(std::optional<QDate>(QDate(2004, 3, 5)), "__/__/____"), "05/03/2004");
+    QCOMPARE(FormattaCampo(std::optional<QDate>(), "__/__/____"), "__/__/____");
+    QCOMPARE(FormattaCampo(std::optional<qint32>(1234), ""), "1.234");
+    QCOMPARE(FormattaCampo(std::optional<QString>(" testo  "), "x"), " testo  ");
+    QCOMPARE(FormattaCampo(std::optional<QString>(), "x"), "x");
+    QCOMPARE(LeggiCampo(std::optional<QString>(), QString()), QString());
+    QCOMPARE(LeggiCampo(std::optional<bool>(), false), false);
+}
+
+void TestStore::letturaDelMese()
+{
+    ArchivioProva prova;
+    ArchivioDati &a = prova.archivio();
+    // Inserted out of order: the month comes back by date, entries of one day by number.
+    for (const auto &r : {Registrazione(5, "31/03/2004", "fine"), Registrazione(1, "29/02/2004", "febbraio"),
+                          Registrazione(2, "01/03/2004", "inizio"), Registrazione(6, "01/04/2004", "aprile"),
+                          Registrazione(3, "15/03/2004", "metà"), Registrazione(4, "01/03/2004", "inizio bis"),
+                          Registrazione(7, "01/03/2005", "anno dopo")})
+        InserisciRegistrazione(a, r);
+    QCOMPARE(numeriDelMese(a, QDate(2004, 3, 1)), QList<qint32>({2, 4, 3, 5}));
+    QCOMPARE(numeriDelMese(a, QDate(2004, 2, 1)), QList<qint32>({1}));
+    QCOMPARE(numeriDelMese(a, QDate(2004, 5, 1)), QList<qint32>());
+    QCOMPARE(numeriDelMese(a, QDate(2005, 3, 1)), QList<qint32>({7}));
+
+    QList<qint32> iva;
+    PercorriDatiIva(a, QDate(2004, 1, 1), [&](const RegistrazioneCassa &r) {
+        iva.append(r.numeroProgressivo);
+        return true;
+    });
+    QVERIFY(iva.isEmpty()); // no competence dates stored
+}
+
+void TestStore::registrazioni()
+{
+    ArchivioProva prova;
+    ArchivioDati &a = prova.archivio();
+    QVERIFY(!UltimoNumeroProgressivo(a));
+
+    RegistrazioneCassa r = Registrazione(1234, "05/03/2004", "Vendita", "1.234,50");
+    r.codiceIva = "022";
+    r.imponibileIva = ValoreImporto("122");
+    r.dataDocumento = QDate(2004, 2, 28);
+    InserisciRegistrazione(a, r);
+    InserisciRegistrazione(a, Registrazione(7, "06/03/2004", "Spesa", {}, "3"));
+    QCOMPARE(UltimoNumeroProgressivo(a), 1234);
+
+    const auto letta = CercaRegistrazione(a, u"1.234");
+    QVERIFY(letta);
+    QCOMPARE(letta->operazione, "Vendita");
+    QCOMPARE(letta->entrate, ValoreImporto("1234,5"));
+    QCOMPARE(letta->codiceIva, "022");
+    QCOMPARE(letta->dataDocumento, QDate(2004, 2, 28));
+    QVERIFY(!CercaRegistrazione(a, u"abc"));
+    QVERIFY(!CercaRegistrazione(a, u"999"));
+
+    QVERIFY_THROWS_EXCEPTION(ErroreArchivio, InserisciRegistrazione(a, Registrazione(7, "07/03/2004", "doppio")));
+
+    r.dataRegistrazione = QDate(2004, 4, 1);
+    r.dataDocumento.reset();
+    QVERIFY(ModificaRegistrazione(a, r));
+    QCOMPARE(CercaRegistrazione(a, 1234)->dataRegistrazione, QDate(2004, 4, 1));
+    QCOMPARE(CercaRegistrazione(a, 1234)->dataDocumento, std::nullopt);
+    r.numeroProgressivo = 99;
+    QVERIFY(!ModificaRegistrazione(a, r));
+
+    QVERIFY(EliminaRegistrazione(a, 1234));
+    QVERIFY(!EliminaRegistrazione(a, 1234));
+    QCOMPARE(UltimoNumeroProgressivo(a), 7);
+}
+
+void TestStore::testoDigitatoComeDato()
+{
+    ArchivioProva prova;
+    const QString malevolo = QStringLiteral("x'); DROP TABLE \"Zentovo\";--");
+    InserisciRegistrazione(prova.archivio(), Registrazione(1, "05/03/2004", malevolo));
+    AggiungiContoUtilizzato(prova.archivio(), malevolo);
+    prova.riapri();
+    QCOMPARE(CercaRegistrazione(prova.archivio(), 1)->operazione, malevolo);
+    QCOMPARE(LeggiContiUtilizzati(prova.archivio()), QStringList{malevolo});
+}
+
+void TestStore::totaliMese()
+{
+    ArchivioProva prova;
+    ArchivioDati &a = prova.archivio();
+    SalvaTotaliMese(a, {2004, 3, ValoreImporto("10"), ValoreImporto("4")});
+    SalvaTotaliMese(a, {2003, 12, ValoreImporto("1"), Importo()});
+    SalvaTotaliMese(a, {2004, 3, ValoreImporto("20"), ValoreImporto("5")});
+    const auto mesi = LeggiTotaliMesi(a);
+    QCOMPARE(mesi.size(), 2u);
+    QCOMPARE(mesi[0].anno, 2003);
+    QCOMPARE(mesi[1].mese, 3);
+    QCOMPARE(mesi[1].totaleEntrate, ValoreImporto("20"));
+    QCOMPARE(mesi[1].totaleUscite, ValoreImporto("5"));
+}
+
+void TestStore::contiUtilizzati()
+{
+    ArchivioProva prova;
+    ArchivioDati &a = prova.archivio();
+    for (const char *conto : {"Vendite", "Affitto", "", "Vendite", "affitto"})
+        AggiungiContoUtilizzato(a, conto);
+    QCOMPARE(LeggiContiUtilizzati(a), QStringList({"Affitto", "Vendite", "affitto"}));
+}
+
+void TestStore::codiciIva()
+{
+    ArchivioProva prova;
+    ArchivioDati &a = prova.archivio();
+    QVERIFY(!PrimoCodiceIva(a));
+    SalvaCodiceIva(a, codice("022", "Ordinaria", "22"));
+    SalvaCodiceIva(a, codice("004", "Esente art. 10", "0"));
+    SalvaCodiceIva(a, codice("010", "Ridotta", "10"));
+    SalvaCodiceIva(a, codice("010", "Ridotta 10", "10"));
+
+    QCOMPARE(CercaCodiceIva(a, "010")->descrizioneIva, "Ridotta 10");
+    QVERIFY(!CercaCodiceIva(a, "10"));
+    QCOMPARE(PrimoCodiceIva(a)->codiceIva, "004");
+    QCOMPARE(UltimoCodiceIva(a)->codiceIva, "022");
+    QCOMPARE(CodiceIvaSuccessivo(a, "004")->codiceIva, "010");
+    QCOMPARE(CodiceIvaPrecedente(a, "010")->codiceIva, "004");
+    QVERIFY(!CodiceIvaPrecedente(a, "004"));
+    QVERIFY(!CodiceIvaSuccessivo(a, "022"));
+
+    QStringList perDescrizione;
+    PercorriCodiciIva(a, OrdineCodiciIva::PerDescrizione, "O", [&](const CodiceIvaRecord &c) {
+        perDescrizione << c.codiceIva;
+        return true;
+    });
+    QCOMPARE(perDescrizione, QStringList({"022", "010"}));
+    QStringList perCodice;
+    PercorriCodiciIva(a, OrdineCodiciIva::PerCodice, "", [&](const CodiceIvaRecord &c) {
+        perCodice << c.codiceIva;
+        return perCodice.size() < 2;
+    });
+    QCOMPARE(perCodice, QStringList({"004", "010"}));
+
+    // A description longer than the field is refused, the stored row stays.
+    QVERIFY_THROWS_EXCEPTION(ErroreArchivio, SalvaCodiceIva(a, codice("022", QString(21, 'x'), "22")));
+    QCOMPARE(CercaCodiceIva(a, "022")->descrizioneIva, "Ordinaria");
+
+    QVERIFY(EliminaCodiceIva(a, "010"));
+    QVERIFY(!CercaCodiceIva(a, "010"));
+}
+
+void TestStore::parametri()
+{
+    ArchivioProva prova;
+    ArchivioDati &a = prova.archivio();
+    QVERIFY(!LeggiParametri(a));
+    ScriviParametri(a, {true, QString("022"), false});
+    ScriviParametri(a, {true, QString(), true});
+    const auto letti = LeggiParametri(a);
+    QCOMPARE(letti->gestioneIva, true);
+    QCOMPARE(letti->codiceIvaStandard, QString(""));
+    QCOMPARE(letti->ivaTrimestrale, true);
+    Istruzione righe(a, "SELECT count(*) FROM \"Parametri\"");
+    righe.passo();
+    QCOMPARE(righe.intero(0), 1);
+}
+
+void TestStore::azzeramento()
+{
+    ArchivioProva prova;
+    ArchivioDati &a = prova.archivio();
+    InserisciRegistrazione(a, Registrazione(1, "05/03/2004", "Incasso", "10"));
+    InserisciRegistrazione(a, Registrazione(2, "06/03/2004", "Incasso", "10"));
+    SalvaTotaliMese(a, {2004, 3, ValoreImporto("20"), Importo()});
+    AggiungiContoUtilizzato(a, "Incasso");
+    SalvaCodiceIva(a, codice("022", "Ordinaria", "22"));
+    ScriviParametri(a, {true, QString("022"), false});
+
+    AzzeraArchivio(a);
+
+    QVERIFY(!UltimoNumeroProgressivo(a)); // the next entry gets number 1
+    QVERIFY(LeggiTotaliMesi(a).empty());
+    QVERIFY(LeggiContiUtilizzati(a).isEmpty());
+    QVERIFY(CercaCodiceIva(a, "022"));
+    QCOMPARE(LeggiParametri(a)->codiceIvaStandard, "022");
+}
+
+QTEST_GUILESS_MAIN(TestStore)
+#include "tst_store.moc"

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "core/Messaggi.h"
+
+#include <QList>
+#include <QString>
+
+// Records every message and answers questions from a script (Yes when the script is empty).
+class MessaggiFinti : public Messaggi {
+public:
+    struct Messaggio {
+        QString testo;
+        QString titolo;
+        Icona icona;
+        Pulsanti pulsanti;
+    };
+
+    Risposta mostra(const QString &testo, const QString &titolo, Icona icona, Pulsanti pulsanti) override;
+    void beep() override { ++beep_; }
+    void cursoreAttesa() override { ++attese; }
+    void cursoreNormale() override { attese = 0; }
+
+    QList<Messaggio> mostrati;
+    QList<Risposta> risposte;
+    int beep_ = 0;
+    int attese = 0;
+};
