@@ -17,11 +17,18 @@ public:
 
     Risposta mostra(const QString &testo, const QString &titolo, Icona icona, Pulsanti pulsanti) override;
     void beep() override { ++beep_; }
+    bool scegliStampante(QPrinter &) override
+    {
+        ++dialoghiStampante;
+        return stampanteScelta;
+    }
     void cursoreAttesa() override { ++attese; }
     void cursoreNormale() override { attese = 0; }
 
     QList<Messaggio> mostrati;
     QList<Risposta> risposte;
     int beep_ = 0;
+    int dialoghiStampante = 0;
+    bool stampanteScelta = true; // false: the user cancels the print dialog
     int attese = 0;
 };
