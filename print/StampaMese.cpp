@@ -1,0 +1,189 @@
+#include "StampaMese.h"
+
+#include "SuperficieStampa.h"
+#include "SuperficieStampante.h"
+#include "core/Formato.h"
+#include "core/Messaggi.h"
+
+#include <QPageSize>
+#include <QPrinter>
+
+#include <array>
+
+namespace {
+
+const std::array<const char *, 12> nomiMesi = {"Gennaio", "Febbraio", "Marzo",     "Aprile",  "Maggio",   "Giugno",
+                                               "Luglio",  "Agosto",   "Settembre", "Ottobre", "Novembre", "Dicembre"};
+
+constexpr int righePerPagina = 30;
+
+// Padded on the right with blanks to the width, or cut at it.
+QString TestoFisso(const QString &valore, int larghezza)
+{
+    return valore.leftJustified(larghezza, u' ', true);
+}
+
+QString Cella(const QStringList &riga, int colonna)
+{
+    return colonna < riga.size() ? riga.at(colonna) : QString();
+}
+
+// One grid row as printed: fixed widths, so the columns line up in the fixed-pitch font.
+struct RigaStampa {
+    QString data;       // 10
+    QString operazione; // 46
+    QString entrate;    // 15
+    QString uscite;     // 15
+    QString numero;     // 6
+};
+
+class StampaLibroCassa {
+public:
+    StampaLibroCassa(SuperficieStampa &superficie, const DatiStampaMese &dati) : s(superficie), dati(dati) {}
+
+    void esegui()
+    {
+        PreparaStampante();
+        RigheInPagina = 0;
+        PosizioneY = 0;
+        IntestazionePagina();
+        for (const QStringList &riga : dati.righe) {
+            if (Cella(riga, 4).trimmed().isEmpty())
+                continue;
+            Riga = {TestoFisso(Cella(riga, 0), 10), TestoFisso(Cella(riga, 1), 46), TestoFisso(Cella(riga, 2), 15),
+                    TestoFisso(Cella(riga, 3), 15), TestoFisso(Cella(riga, 4), 6)};
+            if (RigheInPagina >= righePerPagina)
+                NuovaPagina();
+            StampaRiga();
+        }
+        // A full last page leaves the totals alone under the headings of a new one.
+        if (RigheInPagina >= righePerPagina)
+            NuovaPagina();
+        const double y = PosizioneY + 30;
+        s.testo(50, y, QStringLiteral("Saldo: ") + dati.saldoFineMese);
+        s.testo(121, y, u' ' + dati.entrateMese);
+        s.testo(154, y, u' ' + dati.usciteMese);
+        s.fineDocumento();
+    }
+
+private:
+    void NuovaPagina()
+    {
+        RigheInPagina = 0;
+        PosizioneY = 0;
+        s.nuovaPagina();
+        PreparaStampante();
+        IntestazionePagina();
+    }
+
+    // The surface works in millimetres and applies fonts at once, so the printer needs no
+    // font of its own before Courier New is set.
+    void PreparaStampante()
+    {
+        ImpostaModoSfondo(s, true);
+        s.impostaNomeCarattere(QStringLiteral("Courier New"));
+        s.impostaDimensioneCarattere(10);
+    }
+
+    void IntestazionePagina()
+    {
+        s.impostaSpessorePenna(4);
+        s.riquadro(5, 7, 202, 18);
+
+        s.impostaSpessorePenna(1);
+        s.impostaDimensioneCarattere(20);
+        s.impostaGrassetto(true);
+        const QString mese = dati.mese >= 0 && dati.mese < 12 ? QString::fromLatin1(nomiMesi[dati.mese]) : QString();
+        s.testo(5, 10, QStringLiteral(" ZENTOVO DEL MESE DI ") + mese.toUpper() + u' ' + dati.anno);
+
+        s.riquadro(141, 7, 202, 11);
+        s.impostaDimensioneCarattere(10);
+        s.testo(142, 7.5,
+                QStringLiteral("Data: ") + FormattaData(dati.oggi) + QStringLiteral("  Pag. ") +
+                    AllineaADestra(QString::number(s.pagina()), 4));
+
+        s.impostaSpessorePenna(4);
+        const double y = PosizioneY;
+        s.riquadro(5, y + 20, 202, y + 27);
+        s.riquadro(30, y + 20, 120, y + 27);
+        s.riquadro(154, y + 20, 187, y + 27);
+
+        s.impostaSpessorePenna(1);
+        s.impostaGrassetto(true);
+        s.testo(6, y + 22, QStringLiteral("Data reg."));
+        s.testo(31, y + 22, QStringLiteral("Operazione"));
+        s.testo(121, y + 22, QStringLiteral(" Entrate"));
+        s.testo(154, y + 22, QStringLiteral(" Uscite"));
+        s.testo(189, y + 22, QStringLiteral("Prot."));
+    }
+
+    void StampaRiga()
+    {
+        const double y = PosizioneY;
+        s.riquadro(5, y + 28, 202, y + 35);
+        s.riquadro(30, y + 28, 120, y + 35);
+        s.riquadro(154, y + 28, 187, y + 35);
+
+        s.impostaGrassetto(true);
+        s.testo(6, y + 30, Riga.data);
+        s.testo(31, y + 30, Riga.operazione);
+        s.testo(121, y + 30, AllineaADestra(Riga.entrate, 15));
+        s.testo(154, y + 30, AllineaADestra(Riga.uscite, 15));
+        s.testo(189, y + 30, Riga.numero);
+
+        PosizioneY += 8;
+        ++RigheInPagina;
+    }
+
+    SuperficieStampa &s;
+    const DatiStampaMese &dati;
+    RigaStampa Riga;
+    int RigheInPagina = 0;
+    int PosizioneY = 0;
+};
+
+void AvvisaErrore(Messaggi &messaggi)
+{
+    messaggi.beep();
+    messaggi.mostra(QStringLiteral("Errore sulla stampante!"), QStringLiteral("STAMPA"),
+                    Messaggi::Icona::Esclamazione);
+}
+
+} // namespace
+
+void DisegnaMese(SuperficieStampa &superficie, const DatiStampaMese &dati)
+{
+    StampaLibroCassa(superficie, dati).esegui();
+}
+
+bool EseguiStampa(Messaggi &messaggi, SuperficieStampa &superficie, const DatiStampaMese &dati)
+{
+    try {
+        CursoreAttesa attesa(messaggi);
+        DisegnaMese(superficie, dati);
+        return true;
+    } catch (const std::exception &) {
+        // The hourglass is already gone: the pointer is normal before the message.
+        superficie.abbandona();
+        AvvisaErrore(messaggi);
+        return false;
+    }
+}
+
+bool StampaMese(Messaggi &messaggi, const DatiStampaMese &dati)
+{
+    QPrinter stampante(QPrinter::HighResolution);
+    stampante.setPageSize(QPageSize(QPageSize::A4));
+    return StampaMese(messaggi, dati, stampante);
+}
+
+bool StampaMese(Messaggi &messaggi, const DatiStampaMese &dati, QPrinter &stampante)
+{
+    if (!messaggi.scegliStampante(stampante)) {
+        messaggi.cursoreNormale();
+        AvvisaErrore(messaggi);
+        return false;
+    }
+    SuperficieStampante superficie(stampante);
+    return EseguiStampa(messaggi, superficie, dati);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class Messaggi;
+class QPrinter;
+class SuperficieStampa;
+
+// What the print takes from the main window, as the window shows it.
+struct DatiStampaMese {
+    int mese = 0;     // tab index of tabMesi: 0 is January
+    QString anno;     // text of cmbAnno
+    // The rows of grdGesca below the heading, in grid order, each with the texts of its five
+    // cells: date, operation, receipts, payments, number. Rows without a number (the grid's
+    // trailing empty row) are not printed.
+    QList<QStringList> righe;
+    QString saldoFineMese; // txtSaldoFineMese
+    QString entrateMese;   // txtEntrateMese
+    QString usciteMese;    // txtUsciteMese
+    QDate oggi;            // the print date in the heading
+};
+
+// Draws the whole job on the surface and ends the document; raises ErroreStampante.
+void DisegnaMese(SuperficieStampa &superficie, const DatiStampaMese &dati);
+
+// The print on a surface already chosen: hourglass, pages, end of document. On any failure the
+// job is abandoned and the user is told. True when the job went to the printer.
+bool EseguiStampa(Messaggi &messaggi, SuperficieStampa &superficie, const DatiStampaMese &dati);
+
+// cmdStampa: the print dialog, then the month on the printer chosen in it. Cancel counts as a
+// printer failure. True when the job went to the printer.
+bool StampaMese(Messaggi &messaggi, const DatiStampaMese &dati);
+// The same on a printer set up by the caller (its output file, for example).
+bool StampaMese(Messaggi &messaggi, const DatiStampaMese &dati, QPrinter &stampante);
