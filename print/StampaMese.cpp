@@ -10,7 +10,8 @@
 
 #include <array>
 
-namespace {
+namespace
+{
 
 const std::array<const char *, 12> nomiMesi = {"Gennaio", "Febbraio", "Marzo",     "Aprile",  "Maggio",   "Giugno",
                                                "Luglio",  "Agosto",   "Settembre", "Ottobre", "Novembre", "Dicembre"};
@@ -37,7 +38,8 @@ struct RigaStampa {
     QString numero;     // 6
 };
 
-class StampaLibroCassa {
+class StampaLibroCassa
+{
 public:
     StampaLibroCassa(SuperficieStampa &superficie, const DatiStampaMese &dati) : s(superficie), dati(dati) {}
 
@@ -145,8 +147,7 @@ private:
 void AvvisaErrore(Messaggi &messaggi)
 {
     messaggi.beep();
-    messaggi.mostra(QStringLiteral("Errore sulla stampante!"), QStringLiteral("STAMPA"),
-                    Messaggi::Icona::Esclamazione);
+    messaggi.mostra(QStringLiteral("Errore sulla stampante!"), QStringLiteral("STAMPA"), Messaggi::Icona::Esclamazione);
 }
 
 } // namespace

@@ -11,8 +11,8 @@ class SuperficieStampa;
 
 // What the print takes from the main window, as the window shows it.
 struct DatiStampaMese {
-    int mese = 0;     // tab index of tabMesi: 0 is January
-    QString anno;     // text of cmbAnno
+    int mese = 0; // tab index of tabMesi: 0 is January
+    QString anno; // text of cmbAnno
     // The rows of grdGesca below the heading, in grid order, each with the texts of its five
     // cells: date, operation, receipts, payments, number. Rows without a number (the grid's
     // trailing empty row) are not printed.

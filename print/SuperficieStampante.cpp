@@ -5,14 +5,20 @@
 #include <QPen>
 #include <QPrinter>
 
-namespace {
+namespace
+{
 
 constexpr double millimetriPerPollice = 25.4;
+constexpr int risoluzionePdf = 300;
 
 } // namespace
 
 SuperficieStampante::SuperficieStampante(QPrinter &stampante) : m_stampante(stampante)
 {
+    // Pen widths are in printer pixels: a PDF file gets the pixels of a common office printer,
+    // so the heading bands stay visibly heavier than the entry lines.
+    if (m_stampante.outputFormat() == QPrinter::PdfFormat)
+        m_stampante.setResolution(risoluzionePdf);
     m_carattere.setStyleHint(QFont::TypeWriter);
     m_carattere.setFixedPitch(true);
 }

@@ -14,7 +14,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 using Testo = SuperficieRegistrata::Testo;
 
@@ -77,7 +78,8 @@ QStringList Totali()
 
 } // namespace
 
-class TestPrint : public QObject {
+class TestPrint : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -178,8 +180,8 @@ void TestPrint::pagine()
     for (int p = 1; p <= pagine; ++p) {
         // Every page carries its own headings and its number right-aligned in 4 characters.
         QCOMPARE(Testi(s.testiA(p, 10)), QStringList{QStringLiteral(" ZENTOVO DEL MESE DI MARZO 2008")});
-        QCOMPARE(Testi(s.testiA(p, 7.5)), QStringList{QStringLiteral("Data: 02/04/2008  Pag. ") +
-                                                      QString::number(p).rightJustified(4)});
+        QCOMPARE(Testi(s.testiA(p, 7.5)),
+                 QStringList{QStringLiteral("Data: 02/04/2008  Pag. ") + QString::number(p).rightJustified(4)});
         QCOMPARE(Testi(s.testiA(p, 22)).size(), 5);
         QCOMPARE(RigheInPagina(s, p), righePerPagina.at(p - 1));
         for (int k = 0; k < righePerPagina.at(p - 1); ++k)
@@ -210,8 +212,8 @@ void TestPrint::righe_data()
                        QStringLiteral("99999 ")};
     QTest::newRow("celle mancanti") << QStringList{QStringLiteral("1/3/08"), QString(), QString(), QString(),
                                                    QStringLiteral("123")}
-                                    << QStringList{QStringLiteral("1/3/08    "), QString(46, u' '),
-                                                   QString(15, u' '), QString(15, u' '), QStringLiteral("123   ")};
+                                    << QStringList{QStringLiteral("1/3/08    "), QString(46, u' '), QString(15, u' '),
+                                                   QString(15, u' '), QStringLiteral("123   ")};
 }
 
 void TestPrint::righe()
@@ -265,7 +267,8 @@ void TestPrint::pdf()
     const QString grezzo = QString::fromLatin1(contenuto);
     QCOMPARE(grezzo.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)"))), 2);
     // Bold fixed pitch, Courier New or its metric twin.
-    QVERIFY(grezzo.contains(QRegularExpression(QStringLiteral("/BaseFont\\s*/\\w*\\+?(CourierNew|LiberationMono)[-,]Bold"))));
+    QVERIFY(grezzo.contains(
+        QRegularExpression(QStringLiteral("/BaseFont\\s*/\\w*\\+?(CourierNew|LiberationMono)[-,]Bold"))));
 
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
     if (pdftotext.isEmpty())
@@ -277,13 +280,28 @@ void TestPrint::pdf()
     QVERIFY(pagine.size() >= 2);
     for (int p = 0; p < 2; ++p) {
         QVERIFY(pagine.at(p).contains(QStringLiteral("ZENTOVO DEL MESE DI MARZO 2008")));
-        QVERIFY(pagine.at(p).contains(QRegularExpression(QStringLiteral("Data: 02/04/2008\\s+Pag\\.\\s+%1").arg(p + 1))));
+        QVERIFY(
+            pagine.at(p).contains(QRegularExpression(QStringLiteral("Data: 02/04/2008\\s+Pag\\.\\s+%1").arg(p + 1))));
         QVERIFY(pagine.at(p).contains(QStringLiteral("Operazione")));
     }
     QVERIFY(pagine.at(0).contains(QStringLiteral("Incasso 30")));
     QVERIFY(!pagine.at(0).contains(QStringLiteral("Saldo:")));
-    QVERIFY(pagine.at(1).contains(QRegularExpression(QStringLiteral("31/03/2008\\s+Incasso 31\\s+1\\.000,00\\s+0,00\\s+31"))));
-    QVERIFY(pagine.at(1).contains(QRegularExpression(QStringLiteral("Saldo:\\s+1\\.234\\.567,89\\s+1\\.250\\.000,00\\s+15\\.432,11"))));
+    QVERIFY(pagine.at(1).contains(
+        QRegularExpression(QStringLiteral("31/03/2008\\s+Incasso 31\\s+1\\.000,00\\s+0,00\\s+31"))));
+    QVERIFY(pagine.at(1).contains(
+        QRegularExpression(QStringLiteral("Saldo:\\s+1\\.234\\.567,89\\s+1\\.250\\.000,00\\s+15\\.432,11"))));
+
+    // Placed in millimetres from the printable corner, text by the top of its cell.
+    estrazione.start(pdftotext,
+                     {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("2"), file, QStringLiteral("-")});
+    QVERIFY(estrazione.waitForFinished());
+    const auto parola = QRegularExpression(QStringLiteral("xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\"[^>]*>Saldo:<"))
+                            .match(QString::fromUtf8(estrazione.readAllStandardOutput()));
+    QVERIFY(parola.hasMatch());
+    const QPointF angolo = stampante.pageLayout().paintRect(QPageLayout::Millimeter).topLeft();
+    const double mmPerPunto = 25.4 / 72;
+    QVERIFY(qAbs(parola.captured(1).toDouble() * mmPerPunto - angolo.x() - 50) < 0.5);
+    QVERIFY(qAbs(parola.captured(2).toDouble() * mmPerPunto - angolo.y() - 38) < 0.5);
 }
 
 void TestPrint::errori_data()
@@ -301,14 +319,16 @@ void TestPrint::errori()
     QFETCH(bool, fileScrivibile);
     QTemporaryDir cartella;
     QVERIFY(cartella.isValid());
-    const QString file = cartella.filePath(fileScrivibile ? QStringLiteral("marzo.pdf")
-                                                          : QStringLiteral("manca/marzo.pdf"));
+    const QString file =
+        cartella.filePath(fileScrivibile ? QStringLiteral("marzo.pdf") : QStringLiteral("manca/marzo.pdf"));
     QPrinter stampante;
     stampante.setOutputFormat(QPrinter::PdfFormat);
     stampante.setOutputFileName(file);
 
     MessaggiFinti messaggi;
     messaggi.stampanteScelta = !annulla;
+    if (!fileScrivibile)
+        QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
     QVERIFY(!StampaMese(messaggi, Mese(3), stampante));
     QVERIFY(!QFile::exists(file));
     QCOMPARE(messaggi.dialoghiStampante, 1);
