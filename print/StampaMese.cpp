@@ -38,8 +38,7 @@ struct RigaStampa {
     QString numero;     // 6
 };
 
-class StampaLibroCassa
-{
+class StampaLibroCassa {
 public:
     StampaLibroCassa(SuperficieStampa &superficie, const DatiStampaMese &dati) : s(superficie), dati(dati) {}
 

@@ -17,10 +17,10 @@ struct DatiStampaMese {
     // cells: date, operation, receipts, payments, number. Rows without a number (the grid's
     // trailing empty row) are not printed.
     QList<QStringList> righe;
-    QString saldoFineMese; // txtSaldoFineMese
-    QString entrateMese;   // txtEntrateMese
-    QString usciteMese;    // txtUsciteMese
-    QDate oggi;            // the print date in the heading
+    QString saldoFineMese;             // txtSaldoFineMese
+    QString entrateMese;               // txtEntrateMese
+    QString usciteMese;                // txtUsciteMese
+    QDate oggi = QDate::currentDate(); // the print date in the heading
 };
 
 // Draws the whole job on the surface and ends the document; raises ErroreStampante.

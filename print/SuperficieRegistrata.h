@@ -6,8 +6,7 @@
 
 // Records every box and text with its place and the pen and font in force, page by page,
 // so that tests can read the print without a printer.
-class SuperficieRegistrata : public SuperficieStampa
-{
+class SuperficieRegistrata : public SuperficieStampa {
 public:
     struct Riquadro {
         int pagina;

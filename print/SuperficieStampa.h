@@ -6,8 +6,7 @@
 
 // A failure of the printer while a print is running. The print catches it, abandons the job
 // and tells the user.
-class ErroreStampante : public std::runtime_error
-{
+class ErroreStampante : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
@@ -16,8 +15,7 @@ public:
 // page (x to the right, y downwards). Text is placed by the top of its character cell, as the
 // printer's current position places it. The printer draws on paper; tests record what is drawn.
 // Any operation may raise ErroreStampante.
-class SuperficieStampa
-{
+class SuperficieStampa {
 public:
     virtual ~SuperficieStampa() = default;
 

@@ -10,8 +10,7 @@ class QPrinter;
 // The printer chosen in the print dialog, drawn with QPainter. Millimetres are turned into
 // printer pixels at the printer's resolution, so fonts keep their size in points and pen
 // widths stay in printer pixels. The job starts with the first drawing.
-class SuperficieStampante : public SuperficieStampa
-{
+class SuperficieStampante : public SuperficieStampa {
 public:
     explicit SuperficieStampante(QPrinter &stampante);
     ~SuperficieStampante() override;

@@ -78,8 +78,7 @@ QStringList Totali()
 
 } // namespace
 
-class TestPrint : public QObject
-{
+class TestPrint : public QObject {
     Q_OBJECT
 
 private slots:
