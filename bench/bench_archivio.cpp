@@ -2,10 +2,9 @@
 // insert of one entry with every write on disk.
 #include "GeneraArchivio.h"
 
-#include "store/Campi.h"
+#include "register/RigaGriglia.h"
 #include "store/Istruzione.h"
 #include "store/Registrazioni.h"
-#include "core/Formato.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -22,19 +21,15 @@ ArchivioGenerato &archivio()
 
 const QDate meseMisurato(2004, 3, 1);
 
-// What the month grid needs of every entry: the five display texts.
+// What the month grid needs of every entry: its row text.
 void MeseArchivio(benchmark::State &state)
 {
     ArchivioDati &a = archivio().archivio();
     qint64 righe = 0;
     for (auto _ : state) {
         PercorriMese(a, meseMisurato, [&](const RegistrazioneCassa &r) {
-            const QString testi[] = {FormattaCampo(r.dataRegistrazione, QString()),
-                                     FormattaCampo(r.operazione, QString()),
-                                     FormattaNumero(r.entrate.value_or(Importo()), u"###,###,##0.00"),
-                                     FormattaNumero(r.uscite.value_or(Importo()), u"###,###,##0.00"),
-                                     FormattaCampo(r.numeroProgressivo, QString())};
-            benchmark::DoNotOptimize(testi);
+            const RigaGriglia riga = RigaGriglia::daRegistrazione(r);
+            benchmark::DoNotOptimize(riga.testo());
             ++righe;
         });
     }

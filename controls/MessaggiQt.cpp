@@ -8,7 +8,8 @@
 Messaggi::Risposta MessaggiQt::mostra(const QString &testo, const QString &titolo, Icona icona, Pulsanti pulsanti)
 {
     QMessageBox box(QApplication::activeWindow());
-    box.setText(testo);
+    // Messages separate their lines with carriage returns.
+    box.setText(QString(testo).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n'));
     // A message without a title of its own carries the program's title.
     box.setWindowTitle(titolo.isEmpty() ? QStringLiteral("Zentovo") : titolo);
     switch (icona) {

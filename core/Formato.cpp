@@ -2,6 +2,9 @@
 
 #include "Numeri.h"
 
+#include <iterator>
+#include <limits>
+
 namespace {
 
 struct Pattern {
@@ -40,6 +43,41 @@ QString raggruppa(const QString &cifre)
     return risultato;
 }
 
+// `scalato` is the magnitude already rounded to `decimali` decimals (value x 10^decimali).
+QString formattaScalato(bool negativo, quint64 scalato, int decimali, const Pattern &p)
+{
+    char16_t buffer[64];
+    char16_t *fine = buffer + std::size(buffer);
+    char16_t *inizio = fine;
+    int obbligatori = p.decimaliObbligatori;
+    bool scritto = false;
+    for (int i = 0; i < decimali; ++i, scalato /= 10) {
+        const auto cifra = char16_t(u'0' + scalato % 10);
+        // Optional decimals show only up to the last significant one.
+        if (scritto || cifra != u'0' || decimali - i <= obbligatori) {
+            *--inizio = cifra;
+            scritto = true;
+        }
+    }
+    if (p.virgola)
+        *--inizio = u',';
+    int cifreIntere = 0;
+    while (scalato > 0 || cifreIntere < p.cifreIntereMinime) {
+        if (p.raggruppa && cifreIntere > 0 && cifreIntere % 3 == 0)
+            *--inizio = u'.';
+        *--inizio = char16_t(u'0' + scalato % 10);
+        scalato /= 10;
+        ++cifreIntere;
+    }
+    // A value that rounds to zero shows no sign.
+    bool zero = true;
+    for (const char16_t *c = inizio; c < fine; ++c)
+        zero = zero && (*c < u'1' || *c > u'9');
+    if (negativo && !zero)
+        *--inizio = u'-';
+    return QString(reinterpret_cast<const QChar *>(inizio), fine - inizio);
+}
+
 } // namespace
 
 QString FormattaNumero(const Decimale &numero, QStringView pattern)
@@ -67,16 +105,32 @@ QString FormattaNumero(const Decimale &numero, QStringView pattern)
     return testo;
 }
 
+// The month grid formats several amounts per row: stored values are formatted straight from
+// their integer, without going through digit strings.
 QString FormattaNumero(Importo importo, QStringView pattern)
 {
-    return FormattaNumero(Decimale::daImporto(importo), pattern);
+    const Pattern p = analizza(pattern);
+    const int decimali = p.decimaliObbligatori + p.decimaliFacoltativi;
+    if (decimali > 4)
+        return FormattaNumero(Decimale::daImporto(importo), pattern);
+    const qint64 valore = importo.decimillesimi();
+    const quint64 modulo = valore < 0 ? quint64(0) - quint64(valore) : quint64(valore);
+    quint64 divisore = 1;
+    for (int i = decimali; i < 4; ++i)
+        divisore *= 10;
+    quint64 arrotondato = modulo / divisore;
+    if ((modulo % divisore) * 2 >= divisore)
+        ++arrotondato; // halves away from zero
+    return formattaScalato(valore < 0, arrotondato, decimali, p);
 }
 
 QString FormattaNumero(qint64 intero, QStringView pattern)
 {
-    const QString cifre = QString::number(intero);
-    const bool negativo = intero < 0;
-    return FormattaNumero(Decimale{negativo, negativo ? cifre.mid(1) : cifre, {}}, pattern);
+    const Pattern p = analizza(pattern);
+    const quint64 modulo = intero < 0 ? quint64(0) - quint64(intero) : quint64(intero);
+    if (p.decimaliObbligatori + p.decimaliFacoltativi > 0 || modulo > std::numeric_limits<quint64>::max() / 10)
+        return FormattaNumero(Decimale{intero < 0, QString::number(modulo), {}}, pattern);
+    return formattaScalato(intero < 0, modulo, 0, p);
 }
 
 QString RiformattaTesto(const QString &testo, QStringView pattern)
@@ -93,7 +147,15 @@ QString AllineaADestra(const QString &valore, int larghezza)
 
 QString FormattaData(QDate data)
 {
-    return QString::asprintf("%02d/%02d/%04d", data.day(), data.month(), data.year());
+    int anno = 0, mese = 0, giorno = 0;
+    data.getDate(&anno, &mese, &giorno);
+    const char16_t testo[] = {char16_t(u'0' + giorno / 10),       char16_t(u'0' + giorno % 10),
+                              u'/',
+                              char16_t(u'0' + mese / 10),         char16_t(u'0' + mese % 10),
+                              u'/',
+                              char16_t(u'0' + anno / 1000 % 10),  char16_t(u'0' + anno / 100 % 10),
+                              char16_t(u'0' + anno / 10 % 10),    char16_t(u'0' + anno % 10)};
+    return QString(reinterpret_cast<const QChar *>(testo), 10);
 }
 
 std::optional<QDate> LeggiData(QStringView testo)

@@ -73,7 +73,9 @@ ArchivioDati::~ArchivioDati()
 void ArchivioDati::apriEsistente(Accesso accesso, int attesaBloccoMs)
 {
     // Never SQLITE_OPEN_CREATE here: an existing file is only read until it has been checked.
-    const int flag = accesso == Accesso::SolaLettura ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    // One connection serves one thread: no engine mutex on every column read.
+    const int flag = (accesso == Accesso::SolaLettura ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE)
+                     | SQLITE_OPEN_NOMUTEX;
     const int rc = sqlite3_open_v2(QFile::encodeName(m_percorso).constData(), &m_db, flag, nullptr);
     if (rc != SQLITE_OK) {
         const ErroreArchivio errore = erroreDi(m_db, rc);

@@ -1,0 +1,409 @@
+#include "frmZentovo.h"
+
+#include "core/Formato.h"
+#include "core/Numeri.h"
+#include "core/Twip.h"
+#include "register/GrigliaMese.h"
+#include "register/ImpostaIva.h"
+#include "splash/FRMINFO.h"
+#include "store/Campi.h"
+#include "store/CodiciIva.h"
+#include "store/ContiUtilizzati.h"
+#include "store/Parametri.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTabBar>
+
+namespace {
+
+constexpr int primoAnno = 1996;
+constexpr int ultimoAnno = 2008;
+const QString dataVuota = QStringLiteral("__/__/____");
+
+// Controls whose focus scrolls the work area.
+const char *const controlliScorrimento[] = {"cmdCanc", "cmdIns",        "cmdVar",     "grdGesca",
+                                            "tabMesi", "txtEntrate",    "txtUscite",  "cmbOperazione",
+                                            "txtDataRegistrazione", "txtDataDoc", "txtImponibileIva"};
+
+void coloraSfondo(QWidget *campo, const QColor &colore)
+{
+    QPalette p = campo->palette();
+    p.setColor(QPalette::Base, colore);
+    campo->setPalette(p);
+}
+
+void AbilitaCampo(QWidget *campo)
+{
+    campo->setEnabled(true);
+    coloraSfondo(campo, Qt::white);
+}
+
+void DisabilitaCampo(QWidget *campo)
+{
+    campo->setEnabled(false);
+    coloraSfondo(campo, QApplication::palette().color(QPalette::Button));
+}
+
+QFont courier()
+{
+    return QFont(QStringLiteral("Courier New"), 9);
+}
+
+} // namespace
+
+template <typename W>
+W *frmZentovo::controllo(QWidget *contenitore, const char *nome, int x, int y, int larghezza, int altezza)
+{
+    auto *w = new W(contenitore);
+    w->setObjectName(QString::fromLatin1(nome));
+    w->setGeometry(DaTwip(x), DaTwip(y), DaTwip(larghezza), DaTwip(altezza));
+    return w;
+}
+
+frmZentovo::frmZentovo(ArchivioDati &archivio, Messaggi &messaggi, QWidget *parent)
+    : QMainWindow(parent), m_archivio(archivio), m_messaggi(messaggi)
+{
+    setObjectName(QStringLiteral("frmZentovo"));
+    setWindowTitle(QStringLiteral("Zentovo"));
+    resize(DaTwip(10365), DaTwip(7185));
+    setCentralWidget(new QWidget(this));
+    creaAreaLavoro();
+    creaBarraComandi();
+
+    VistaMese::Controlli c{findChild<GrigliaMese *>("grdGesca"), findChild<QTabBar *>("tabMesi"),
+                           findChild<QComboBox *>("cmbAnno"), {}};
+    const char *totali[] = {"txtEntrateMese",  "txtUsciteMese",      "txtSaldoFineMese",  "txtEntrateMeseP",
+                            "txtUsciteMeseP",  "txtEntrateGenerali", "txtUsciteGenerali", "txtSaldo"};
+    for (size_t i = 0; i < c.totali.size(); ++i)
+        c.totali[i] = findChild<QLineEdit *>(totali[i]);
+    m_vista = new VistaMese(m_archivio, m_messaggi, this, c);
+    connect(m_vista, &VistaMese::registrazioneDaModificare, this, &frmZentovo::mostraRegistrazione);
+
+    for (const char *nome : controlliScorrimento)
+        if (auto *w = findChild<QWidget *>(nome))
+            w->installEventFilter(this);
+}
+
+void frmZentovo::creaAreaLavoro()
+{
+    m_vsSfondo = new QScrollArea(centralWidget());
+    m_vsSfondo->setObjectName(QStringLiteral("vsSfondo"));
+    m_vsSfondo->setFrameShape(QFrame::NoFrame);
+    auto *superficie = new QWidget;
+    superficie->setFixedSize(DaTwip(9615), DaTwip(6015));
+    m_vsSfondo->setWidget(superficie);
+
+    m_frame2 = controllo<QFrame>(superficie, "Frame2", 60, -60, 9495, 6075);
+    m_frame2->setFrameShape(QFrame::StyledPanel);
+    QWidget *f = m_frame2;
+
+    auto *griglia = controllo<GrigliaMese>(f, "grdGesca", 60, 180, 9315, 3855);
+    griglia->setFont(courier());
+    griglia->impostaColonne({{QStringLiteral("Data"), 1395, Qt::AlignHCenter},
+                             {QStringLiteral("Operazione"), 4155, Qt::AlignLeft},
+                             {QStringLiteral("Entrate"), 1455, Qt::AlignRight},
+                             {QStringLiteral("Uscite"), 1455, Qt::AlignRight},
+                             {QStringLiteral("N.Pr."), 675, Qt::AlignRight}});
+
+    // Entry row, under the grid columns it fills.
+    auto *data = controllo<QLineEdit>(f, "txtDataRegistrazione", 60, 4080, 1335, 315);
+    data->setInputMask(QStringLiteral("99/99/9999;_"));
+    auto *operazione = controllo<QComboBox>(f, "cmbOperazione", 1455, 4080, 4095, 315);
+    operazione->setEditable(true);
+    operazione->setInsertPolicy(QComboBox::NoInsert);
+    controllo<QLineEdit>(f, "txtEntrate", 5610, 4080, 1455, 315)->setMaxLength(14);
+    controllo<QLineEdit>(f, "txtUscite", 7065, 4080, 1455, 315)->setMaxLength(14);
+    auto *numero = controllo<QLineEdit>(f, "txtNumProg", 8520, 4080, 675, 315);
+    numero->setMaxLength(6);
+    DisabilitaCampo(numero);
+
+    // VAT row and its captions.
+    controllo<QLineEdit>(f, "txtCodiceIva", 60, 4440, 495, 330)->setMaxLength(3);
+    DisabilitaCampo(controllo<QLineEdit>(f, "txtDescrizioneIva", 600, 4440, 1455, 330));
+    DisabilitaCampo(controllo<QLineEdit>(f, "txtAliquota", 2100, 4440, 675, 330));
+    controllo<QLineEdit>(f, "txtImponibileIva", 2820, 4440, 1515, 315)->setMaxLength(14);
+    auto *imposta = controllo<QLineEdit>(f, "txtImpostaIva", 4380, 4440, 1515, 315);
+    imposta->setMaxLength(14);
+    DisabilitaCampo(imposta);
+    controllo<QLineEdit>(f, "txtDataDoc", 5940, 4440, 1215, 315)->setInputMask(QStringLiteral("99/99/9999;_"));
+    for (const char *nome : {"txtCodiceIva", "txtDescrizioneIva", "txtAliquota", "txtImponibileIva", "txtImpostaIva",
+                             "txtEntrate", "txtUscite", "txtNumProg"})
+        findChild<QLineEdit *>(nome)->setAlignment(Qt::AlignRight);
+    const struct {
+        const char *nome, *testo;
+        int x, larghezza;
+    } etichette[] = {{"lblIva", "Codice Iva", 60, 900},
+                     {"lblImponibileIva", "Imponibile + Iva", 2820, 1515},
+                     {"lblImpostaIva", "Imposta Iva", 4380, 1515},
+                     {"lblDataDoc", "Data compet. Iva", 5940, 1215}};
+    for (const auto &e : etichette) {
+        auto *l = controllo<QLabel>(f, e.nome, e.x, 4740, e.larghezza, 225);
+        l->setText(QString::fromUtf8(e.testo));
+        l->setFont(QFont(QStringLiteral("Times New Roman"), 8));
+    }
+
+    const struct {
+        const char *nome, *suggerimento;
+        QStyle::StandardPixmap icona;
+        int x;
+    } pulsanti[] = {{"cmdIns", "Inserisce la registrazione", QStyle::SP_FileDialogNewFolder, 7260},
+                    {"cmdVar", "Salva le modifiche alla registrazione", QStyle::SP_DialogSaveButton, 7980},
+                    {"cmdCanc", "Cancella le righe selezionate", QStyle::SP_TrashIcon, 8700}};
+    for (const auto &p : pulsanti) {
+        auto *b = controllo<QPushButton>(f, p.nome, p.x, 4440, 675, 375);
+        b->setIcon(style()->standardIcon(p.icona));
+        b->setToolTip(QString::fromUtf8(p.suggerimento));
+    }
+    findChild<QPushButton *>("cmdVar")->setEnabled(false);
+
+    // Totals area: a row label, then each box with its fixed indicator letter.
+    const struct {
+        const char *etichetta;
+        int y;
+        const char *caselle[3];
+    } righeTotali[] = {{"Totali del mese", 4980, {"txtEntrateMese", "txtUsciteMese", "txtSaldoFineMese"}},
+                       {"Totali precedenti", 5340, {"txtEntrateMeseP", "txtUsciteMeseP", nullptr}},
+                       {"Totale generale", 5700, {"txtEntrateGenerali", "txtUsciteGenerali", "txtSaldo"}}};
+    const char *const lettere[] = {"E", "U", "S"};
+    QFont grassetto = courier();
+    grassetto.setBold(true);
+    for (const auto &r : righeTotali) {
+        controllo<QLabel>(f, "", 60, r.y + 45, 1800, 240)->setText(QString::fromUtf8(r.etichetta));
+        for (int i = 0; i < 3; ++i) {
+            if (!r.caselle[i])
+                continue;
+            const int x = 1920 + i * 2400;
+            auto *lettera = controllo<QLineEdit>(f, "", x, r.y, 300, 315);
+            lettera->setText(QString::fromLatin1(lettere[i]));
+            lettera->setFont(grassetto);
+            lettera->setReadOnly(true);
+            lettera->setFocusPolicy(Qt::NoFocus);
+            lettera->setAlignment(Qt::AlignCenter);
+            auto *casella = controllo<QLineEdit>(f, r.caselle[i], x + 330, r.y, 1800, 315);
+            casella->setFont(courier());
+            casella->setReadOnly(true);
+            casella->setFocusPolicy(Qt::NoFocus);
+            casella->setAlignment(Qt::AlignRight);
+            coloraSfondo(casella, QApplication::palette().color(QPalette::Button));
+        }
+    }
+
+    auto *mesi = controllo<QTabBar>(f, "tabMesi", 60, 5940, 9375, 450);
+    for (const char *mese : {"Gen", "Feb", "Mar", "Apr", "Mag", "Giu", "Lug", "Ago", "Set", "Ott", "Nov", "Dic"})
+        mesi->addTab(QString::fromLatin1(mese));
+    mesi->setExpanding(true);
+
+    for (const char *nome : {"txtDataRegistrazione", "txtEntrate", "txtUscite", "txtNumProg", "txtCodiceIva",
+                             "txtDescrizioneIva", "txtAliquota", "txtImponibileIva", "txtImpostaIva", "txtDataDoc"})
+        findChild<QLineEdit *>(nome)->setFont(courier());
+    operazione->setFont(courier());
+}
+
+void frmZentovo::creaBarraComandi()
+{
+    m_pnlControlli = new QFrame(centralWidget());
+    m_pnlControlli->setObjectName(QStringLiteral("pnlControlli"));
+    const struct {
+        const char *nome, *testo, *suggerimento;
+        QStyle::StandardPixmap icona;
+        int x, larghezza;
+    } pulsanti[] = {
+        {"cmdEsci", "Esci", "Esci", QStyle::SP_DialogCloseButton, 0, 915},
+        {"cmdStampa", "Stampa", "Apre la finestra di stampa", QStyle::SP_FileIcon, 900, 1035},
+        {"cmdServizi", "Servizi", "Parametri e azzeramento archivi", QStyle::SP_FileDialogDetailedView, 1920, 915},
+        {"cmdCodiciIva", "Codici Iva", "Tabella dei codici Iva", QStyle::SP_FileDialogListView, 2820, 1035},
+        {"cmdSituazioneIva", "Situazione Iva", "Situazione Iva dell'anno", QStyle::SP_FileDialogInfoView, 3840, 1515},
+        {"cmdInfo", "Info", "Informazioni su Zentovo", QStyle::SP_MessageBoxInformation, 5340, 1275},
+        {"cmdCopia", "Copia", "Copia le celle selezionate", QStyle::SP_DialogApplyButton, 6600, 1035},
+    };
+    for (const auto &p : pulsanti) {
+        auto *b = controllo<QPushButton>(m_pnlControlli, p.nome, p.x, 15, p.larghezza, 375);
+        b->setText(QString::fromUtf8(p.testo));
+        b->setToolTip(QString::fromUtf8(p.suggerimento));
+        b->setIcon(style()->standardIcon(p.icona));
+        b->setFocusPolicy(Qt::TabFocus);
+    }
+    auto *anno = controllo<QLabel>(m_pnlControlli, "Label7", 7620, 60, 700, 300);
+    anno->setText(QStringLiteral("Anno"));
+    QFont grassetto = anno->font();
+    grassetto.setBold(true);
+    anno->setFont(grassetto);
+    auto *anni = controllo<QComboBox>(m_pnlControlli, "cmbAnno", 8340, 15, 1335, 375);
+    anni->setFont(grassetto);
+
+    connect(findChild<QPushButton *>("cmdEsci"), &QPushButton::clicked, this, &QWidget::close);
+    connect(findChild<QPushButton *>("cmdInfo"), &QPushButton::clicked, this, [this] {
+        m_messaggi.cursoreAttesa();
+        FRMINFO info(this);
+        m_messaggi.cursoreNormale();
+        info.exec();
+    });
+    connect(findChild<QPushButton *>("cmdCopia"), &QPushButton::clicked, this, [this] { m_vista->cmdCopia_Click(); });
+}
+
+void frmZentovo::avvia(QDate oggi)
+{
+    setWindowTitle(QStringLiteral("Zentovo - Versione %1.%2.%3 - Archivio:%4")
+                       .arg(ZENTOVO_VERSIONE_MAGGIORE)
+                       .arg(ZENTOVO_VERSIONE_MINORE)
+                       .arg(ZENTOVO_REVISIONE)
+                       .arg(m_archivio.percorso().toUpper()));
+
+    auto *anni = findChild<QComboBox *>("cmbAnno");
+    auto *mesi = findChild<QTabBar *>("tabMesi");
+    {
+        const QSignalBlocker blocco(anni); // the list is filled before any month is loaded
+        for (int anno = primoAnno; anno <= ultimoAnno; ++anno)
+            anni->addItem(QString::number(anno));
+        anni->setCurrentIndex(0);
+    }
+    const int anno = qBound(primoAnno, oggi.year(), ultimoAnno);
+    anni->setCurrentIndex(anno - primoAnno);
+    mesi->setCurrentIndex(oggi.month() - 1);
+    m_vista->CaricaMese(m_vista->MeseCorrente());
+    if (anno != oggi.year()) {
+        m_messaggi.beep();
+        m_messaggi.mostra(QStringLiteral("L'anno %1 non è tra gli anni gestiti (dal %2 al %3): viene mostrato il "
+                                         "mese corrente del %4.")
+                              .arg(oggi.year())
+                              .arg(primoAnno)
+                              .arg(ultimoAnno)
+                              .arg(anno),
+                          windowTitle().toUpper(), Messaggi::Icona::Esclamazione);
+    }
+
+    Carica_parametri_predefiniti();
+    ImpostaGestioni();
+    CaricaOperazioni();
+}
+
+void frmZentovo::Carica_parametri_predefiniti()
+{
+    try {
+        if (const auto parametri = LeggiParametri(m_archivio)) {
+            m_gestioneIva = LeggiCampo(parametri->gestioneIva, false);
+            m_codiceIvaStandard = LeggiCampo(parametri->codiceIvaStandard, QString());
+            m_ivaTrimestrale = LeggiCampo(parametri->ivaTrimestrale, false);
+        }
+    } catch (const ErroreArchivio &errore) {
+        m_messaggi.beep();
+        m_messaggi.mostra(
+            QStringLiteral("Errore nell'accesso alla tabella 'Parametri'\r\rCodice errore = %1").arg(errore.codice()),
+            windowTitle().toUpper(), Messaggi::Icona::Esclamazione);
+    }
+}
+
+void frmZentovo::ImpostaGestioni()
+{
+    for (const char *nome : {"lblIva", "lblImponibileIva", "lblDataDoc", "lblImpostaIva", "txtCodiceIva",
+                             "txtDescrizioneIva", "txtAliquota", "txtImponibileIva", "txtImpostaIva", "txtDataDoc",
+                             "cmdCodiciIva", "cmdSituazioneIva"})
+        findChild<QWidget *>(nome)->setVisible(m_gestioneIva);
+    auto *info = findChild<QPushButton *>("cmdInfo");
+    info->move(DaTwip(m_gestioneIva ? 5340 : 2820), info->y());
+}
+
+void frmZentovo::CaricaOperazioni()
+{
+    CursoreAttesa attesa(m_messaggi);
+    auto *operazione = findChild<QComboBox *>("cmbOperazione");
+    operazione->clear();
+    try {
+        QStringList conti = LeggiContiUtilizzati(m_archivio);
+        conti.sort();
+        operazione->addItems(conti);
+    } catch (const ErroreArchivio &errore) {
+        m_messaggi.beep();
+        m_messaggi.mostra(QStringLiteral("Errore nell'accesso alla tabella 'Conti Utilizzati'\r\rCodice errore = %1")
+                              .arg(errore.codice()),
+                          windowTitle().toUpper(), Messaggi::Icona::Esclamazione);
+    }
+}
+
+void frmZentovo::mostraRegistrazione(const RegistrazioneCassa &r, int riga)
+{
+    auto testo = [this](const char *nome, const QString &valore) { findChild<QLineEdit *>(nome)->setText(valore); };
+    testo("txtNumProg", FormattaCampo(r.numeroProgressivo, QString()));
+    findChild<QComboBox *>("cmbOperazione")->setEditText(FormattaCampo(r.operazione, QString()));
+    testo("txtDataRegistrazione", FormattaCampo(r.dataRegistrazione, dataVuota));
+    testo("txtEntrate", FormattaCampo(r.entrate, QString()));
+    testo("txtUscite", FormattaCampo(r.uscite, QString()));
+    const QString codice = FormattaCampo(r.codiceIva, QString());
+    testo("txtCodiceIva", codice);
+    if (!codice.trimmed().isEmpty()) {
+        if (const auto trovato = CercaCodiceIva(m_archivio, codice.trimmed())) {
+            testo("txtDescrizioneIva", FormattaCampo(trovato->descrizioneIva, QString()));
+            testo("txtAliquota", FormattaCampo(trovato->aliquota, QString()));
+        }
+    }
+    testo("txtImponibileIva", FormattaCampo(r.imponibileIva, QString()));
+    testo("txtDataDoc", FormattaCampo(r.dataDocumento, dataVuota));
+    const Importo imposta = CalcolaImpostaIva(ValoreImporto(findChild<QLineEdit *>("txtImponibileIva")->text()),
+                                              ValoreImporto(findChild<QLineEdit *>("txtAliquota")->text()));
+    testo("txtImpostaIva", FormattaNumero(imposta, u"###,###,###,##0.00"));
+    if (!codice.trimmed().isEmpty()) {
+        AbilitaCampo(findChild<QWidget *>("txtImponibileIva"));
+        AbilitaCampo(findChild<QWidget *>("txtDataDoc"));
+    }
+    m_rigaInModifica = riga;
+    impostaModoModifica(true);
+}
+
+void frmZentovo::impostaModoModifica(bool modifica)
+{
+    for (const char *nome : {"grdGesca", "cmdCanc", "cmbAnno", "tabMesi"})
+        findChild<QWidget *>(nome)->setEnabled(!modifica);
+    findChild<QWidget *>("cmdVar")->setEnabled(modifica);
+}
+
+void frmZentovo::GestisciScoll(QWidget *controllo)
+{
+    static const QStringList fuoriArea = {"cmdRipristina", "cmdNuovo", "cmdCancella", "cmdOk",
+                                          "cmdAnnulla",    "cmdPre",   "cmdSuc",      "tlbControlli",
+                                          "cmdFiltra",     "cmdTutte", "cmdStampa",   "cmdChiudi"};
+    if (!controllo || fuoriArea.contains(controllo->objectName()) || !m_vsSfondo->isAncestorOf(controllo))
+        return;
+    // The control's place in the visible part of the work area, in twips.
+    const QPoint posizione = controllo->mapTo(m_vsSfondo->viewport(), QPoint(0, 0));
+    const int v = ATwip(posizione.y());
+    const int h = ATwip(posizione.x());
+    const int altezza = ATwip(m_vsSfondo->viewport()->height());
+    const int larghezza = ATwip(m_vsSfondo->viewport()->width());
+    QScrollBar *verticale = m_vsSfondo->verticalScrollBar();
+    QScrollBar *orizzontale = m_vsSfondo->horizontalScrollBar();
+    if (v < 0)
+        verticale->setValue(verticale->value() + DaTwip(v - 100));
+    else if (v > altezza - 560)
+        verticale->setValue(verticale->value() + DaTwip(v - altezza + 600));
+    if (h < 0 || h > larghezza - 200)
+        orizzontale->setValue(orizzontale->value() + DaTwip(h - 500));
+}
+
+bool frmZentovo::eventFilter(QObject *oggetto, QEvent *evento)
+{
+    if (evento->type() == QEvent::FocusIn)
+        GestisciScoll(qobject_cast<QWidget *>(oggetto));
+    return QMainWindow::eventFilter(oggetto, evento);
+}
+
+void frmZentovo::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    if (isMinimized())
+        return;
+    const int larghezza = ATwip(width());
+    const int altezza = ATwip(height());
+    const int altezzaArea = altezza - 350 - 600 > 0 ? altezza - 350 - 480 : 0;
+    m_vsSfondo->setGeometry(0, 0, DaTwip(larghezza - 100), DaTwip(altezzaArea));
+    m_pnlControlli->setGeometry(0, centralWidget()->height() - DaTwip(405), centralWidget()->width(), DaTwip(405));
+}

@@ -1,0 +1,34 @@
+#include "RigaGriglia.h"
+
+#include "store/Campi.h"
+
+namespace {
+
+// Padded with blanks to the width, or cut at it.
+QString fisso(const QString &valore, int larghezza)
+{
+    return valore.leftJustified(larghezza, u' ', true);
+}
+
+} // namespace
+
+RigaGriglia RigaGriglia::daRegistrazione(const RegistrazioneCassa &r)
+{
+    // Numbers are padded but never cut: a cut "100.000" would read back as another entry,
+    // a cut amount as another amount.
+    return {fisso(FormattaCampo(r.dataRegistrazione, QString()), 10), fisso(FormattaCampo(r.operazione, QString()), 100),
+            FormattaCampo(r.entrate, QString()).leftJustified(15, u' '),
+            FormattaCampo(r.uscite, QString()).leftJustified(15, u' '),
+            FormattaCampo(r.numeroProgressivo, QString()).leftJustified(6, u' ')};
+}
+
+QString RigaGriglia::testo() const
+{
+    // The grid's amount pattern groups and rounds exactly as the field's display pattern
+    // the amounts were written with, so formatting them again would give the same text.
+    QString riga;
+    riga.reserve(data.size() + operazione.size() + entrate.size() + uscite.size() + numero.size() + 4);
+    riga.append(data).append(u'\t').append(operazione).append(u'\t');
+    riga.append(QStringView(entrate).trimmed()).append(u'\t').append(QStringView(uscite).trimmed()).append(u'\t');
+    return riga.append(numero);
+}

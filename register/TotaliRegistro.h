@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/Importo.h"
+#include "store/ArchivioDati.h"
+
+#include <QString>
+
+#include <array>
+
+// The four running totals of the month view.
+struct TotaliRegistro {
+    Importo entrateMese;
+    Importo usciteMese;
+    Importo entratePrecedenti;
+    Importo uscitePrecedenti;
+
+    // The eight texts of the totals area, right-aligned in 14 characters, in the order:
+    // month receipts, payments, balance; receipts and payments brought forward; general
+    // receipts, payments, balance.
+    std::array<QString, 8> testi() const;
+};
+
+// Sum of the stored totals of every month up to (`anno`, `mese`) included, over all years.
+// Each stored amount counts at two decimals, as the window shows it.
+struct TotaliPrecedenti {
+    Importo entrate;
+    Importo uscite;
+};
+TotaliPrecedenti SommaTotaliPrecedenti(ArchivioDati &archivio, int anno, int mese);
+
+// An amount as the grid and the totals count it: its two-decimal display text read back.
+Importo ImportoADueDecimali(const std::optional<Importo> &importo);

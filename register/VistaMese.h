@@ -1,0 +1,60 @@
+#pragma once
+
+#include "GrigliaMese.h"
+#include "TotaliRegistro.h"
+#include "core/Messaggi.h"
+#include "store/ArchivioDati.h"
+#include "store/Record.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QLineEdit>
+#include <QTabBar>
+
+#include <array>
+
+// The month shown: the grid of its entries, the month tabs and year list that choose it, and
+// the totals area with the running totals.
+class VistaMese : public QObject {
+    Q_OBJECT
+
+public:
+    struct Controlli {
+        GrigliaMese *grdGesca;
+        QTabBar *tabMesi;
+        QComboBox *cmbAnno;
+        // txtEntrateMese, txtUsciteMese, txtSaldoFineMese, txtEntrateMeseP, txtUsciteMeseP,
+        // txtEntrateGenerali, txtUsciteGenerali, txtSaldo
+        std::array<QLineEdit *, 8> totali;
+    };
+
+    // `finestra` gives the caption that titles the messages.
+    VistaMese(ArchivioDati &archivio, Messaggi &messaggi, QWidget *finestra, const Controlli &controlli);
+
+    // The first day of the month chosen by the tabs and the year list.
+    QDate MeseCorrente() const;
+    void CaricaMese(QDate primoGiorno);
+    void PulisciGrdGesca();
+    void SaveTotaliMese(int anno, int mese);
+    void OpenTotaliPrecedenti(int anno, int mese);
+    void RefreshTotali();
+
+    void grdGesca_Click();
+    void grdGesca_DblClick();
+    void cmdCopia_Click();
+
+    TotaliRegistro &totali() { return m_totali; }
+
+signals:
+    // A double click found the entry of `riga`.
+    void registrazioneDaModificare(const RegistrazioneCassa &registrazione, int riga);
+
+private:
+    QString titolo() const;
+
+    ArchivioDati &m_archivio;
+    Messaggi &m_messaggi;
+    QWidget *m_finestra;
+    Controlli m_c;
+    TotaliRegistro m_totali;
+};
