@@ -3,6 +3,7 @@
 #include "core/Formato.h"
 #include "core/Numeri.h"
 #include "core/Twip.h"
+#include "print/StampaMese.h"
 #include "register/GrigliaMese.h"
 #include "register/ImpostaIva.h"
 #include "splash/FRMINFO.h"
@@ -100,10 +101,11 @@ void frmZentovo::creaAreaLavoro()
     m_vsSfondo->setObjectName(QStringLiteral("vsSfondo"));
     m_vsSfondo->setFrameShape(QFrame::NoFrame);
     auto *superficie = new QWidget;
-    superficie->setFixedSize(DaTwip(9615), DaTwip(6015));
+    superficie->setFixedSize(DaTwip(9615), DaTwip(6465));
     m_vsSfondo->setWidget(superficie);
 
-    m_frame2 = controllo<QFrame>(superficie, "Frame2", 60, -60, 9495, 6075);
+    // Tall enough for the whole month tab strip at its foot.
+    m_frame2 = controllo<QFrame>(superficie, "Frame2", 60, -60, 9495, 6525);
     m_frame2->setFrameShape(QFrame::StyledPanel);
     QWidget *f = m_frame2;
 
@@ -233,6 +235,8 @@ void frmZentovo::creaBarraComandi()
         b->setIcon(style()->standardIcon(p.icona));
         b->setFocusPolicy(Qt::TabFocus);
     }
+    // Printing leaves the field being typed in as it is: the button never takes the focus.
+    findChild<QPushButton *>("cmdStampa")->setFocusPolicy(Qt::NoFocus);
     auto *anno = controllo<QLabel>(m_pnlControlli, "Label7", 7620, 60, 700, 300);
     anno->setText(QStringLiteral("Anno"));
     QFont grassetto = anno->font();
@@ -249,6 +253,7 @@ void frmZentovo::creaBarraComandi()
         info.exec();
     });
     connect(findChild<QPushButton *>("cmdCopia"), &QPushButton::clicked, this, [this] { m_vista->cmdCopia_Click(); });
+    connect(findChild<QPushButton *>("cmdStampa"), &QPushButton::clicked, this, &frmZentovo::cmdStampa_Click);
 }
 
 void frmZentovo::avvia(QDate oggi)
@@ -285,6 +290,24 @@ void frmZentovo::avvia(QDate oggi)
     Carica_parametri_predefiniti();
     ImpostaGestioni();
     CaricaOperazioni();
+}
+
+void frmZentovo::cmdStampa_Click()
+{
+    const auto *griglia = findChild<GrigliaMese *>("grdGesca");
+    DatiStampaMese dati;
+    dati.mese = findChild<QTabBar *>("tabMesi")->currentIndex();
+    dati.anno = findChild<QComboBox *>("cmbAnno")->currentText();
+    for (int riga = 1; riga < griglia->righe(); ++riga) {
+        QStringList celle;
+        for (int colonna = 0; colonna < 5; ++colonna)
+            celle << griglia->testoCella(riga, colonna);
+        dati.righe << celle;
+    }
+    dati.saldoFineMese = findChild<QLineEdit *>("txtSaldoFineMese")->text();
+    dati.entrateMese = findChild<QLineEdit *>("txtEntrateMese")->text();
+    dati.usciteMese = findChild<QLineEdit *>("txtUsciteMese")->text();
+    StampaMese(m_messaggi, dati);
 }
 
 void frmZentovo::Carica_parametri_predefiniti()

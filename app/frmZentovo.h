@@ -28,6 +28,7 @@ public:
     void ImpostaGestioni();
     void CaricaOperazioni();
     void GestisciScoll(QWidget *controllo);
+    void cmdStampa_Click();
 
     VistaMese &vista() { return *m_vista; }
     bool gestioneIva() const { return m_gestioneIva; }

@@ -1,11 +1,11 @@
 #include "controls/MessaggiQt.h"
+#include "IstanzaUnica.h"
 #include "frmZentovo.h"
 #include "splash/frmBrelina.h"
 #include "store/ArchivioDati.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QLockFile>
 
 namespace {
 
@@ -34,10 +34,8 @@ int main(int argc, char *argv[])
     clsViewPicture splash(messaggi);
     splash.Brelina(cartella.filePath(QStringLiteral("LOGOINI.JPG")), 3);
 
-    // Held for the whole run; a lock left by a crashed instance is stale and taken over.
-    QLockFile istanza(cartella.filePath(QStringLiteral("zentovo.lock")));
-    istanza.setStaleLockTime(0);
-    if (!istanza.tryLock(0)) {
+    IstanzaUnica istanza(cartella.path());
+    if (!istanza.acquisisci()) {
         messaggi.beep();
         messaggi.mostra(QStringLiteral("Applicazione già attiva!"), QStringLiteral("ZENTOVO"),
                         Messaggi::Icona::Esclamazione, Messaggi::Pulsanti::Ok);

@@ -1,0 +1,283 @@
+#include "support/ArchivioProva.h"
+#include "support/MessaggiFinti.h"
+
+#include "app/IstanzaUnica.h"
+#include "app/frmZentovo.h"
+#include "core/Numeri.h"
+#include "core/Twip.h"
+#include "register/GrigliaMese.h"
+#include "splash/frmBrelina.h"
+#include "store/Istruzione.h"
+#include "store/Parametri.h"
+#include "store/Registrazioni.h"
+#include "store/TotaliCassa.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTest>
+
+namespace {
+
+// The main window on a temporary archive, started on `oggi`.
+struct Finestra {
+    explicit Finestra(QDate oggi = QDate(2004, 3, 15), const std::function<void(ArchivioDati &)> &prepara = {})
+    {
+        if (prepara)
+            prepara(prova.archivio());
+        finestra = std::make_unique<frmZentovo>(prova.archivio(), messaggi);
+        finestra->avvia(oggi);
+    }
+
+    template <typename W> W *w(const char *nome) const { return finestra->findChild<W *>(nome); }
+    QString testo(const char *nome) const { return w<QLineEdit>(nome)->text(); }
+    GrigliaMese *griglia() const { return w<GrigliaMese>("grdGesca"); }
+
+    ArchivioProva prova;
+    MessaggiFinti messaggi;
+    std::unique_ptr<frmZentovo> finestra;
+};
+
+void marzo2004(ArchivioDati &a)
+{
+    InserisciRegistrazione(a, Registrazione(1, "29/02/2004", "febbraio", "1000"));
+    InserisciRegistrazione(a, Registrazione(2, "31/03/2004", "fine mese", "10,5"));
+    InserisciRegistrazione(a, Registrazione(3, "01/03/2004", "inizio mese", {}, "1234,5"));
+    InserisciRegistrazione(a, Registrazione(4, "01/04/2004", "aprile", "99"));
+    SalvaTotaliMese(a, {2004, 2, ValoreImporto("1000"), Importo()});
+    SalvaTotaliMese(a, {2004, 4, ValoreImporto("99"), Importo()}); // later months never count
+}
+
+QStringList cellePerRiga(GrigliaMese *g, int riga)
+{
+    QStringList celle;
+    for (int c = 0; c < 5; ++c)
+        celle << g->testoCella(riga, c).trimmed();
+    return celle;
+}
+
+} // namespace
+
+class TestZentovo : public QObject {
+    Q_OBJECT
+
+private slots:
+    void avvio();
+    void annoFuoriElenco();
+    void gestioneIva_data();
+    void gestioneIva();
+    void caricaMese();
+    void meseVuotoEGennaio();
+    void erroreLetturaMese();
+    void doppioClic();
+    void copia();
+    void scorrimento();
+    void istanzaUnica();
+    void splashSenzaImmagine();
+};
+
+void TestZentovo::avvio()
+{
+    Finestra f;
+    QCOMPARE(f.finestra->windowTitle(),
+             "Zentovo - Versione 1.0.0 - Archivio:" + f.prova.percorso().toUpper());
+    QCOMPARE(f.w<QComboBox>("cmbAnno")->count(), 13);
+    QCOMPARE(f.w<QComboBox>("cmbAnno")->itemText(0), "1996");
+    QCOMPARE(f.w<QComboBox>("cmbAnno")->currentText(), "2004");
+    QCOMPARE(f.w<QTabBar>("tabMesi")->currentIndex(), 2);
+    QCOMPARE(f.w<QTabBar>("tabMesi")->tabText(11), "Dic");
+    QCOMPARE(f.griglia()->horizontalHeaderItem(4)->text(), "N.Pr.");
+    QVERIFY(f.messaggi.mostrati.isEmpty());
+    // The month shown has its totals row stored.
+    const auto mesi = LeggiTotaliMesi(f.prova.archivio());
+    QVERIFY(std::any_of(mesi.begin(), mesi.end(), [](const TotaliMese &t) { return t.anno == 2004 && t.mese == 3; }));
+}
+
+void TestZentovo::annoFuoriElenco()
+{
+    Finestra f(QDate(2026, 12, 15));
+    QCOMPARE(f.w<QComboBox>("cmbAnno")->currentText(), "2008");
+    QCOMPARE(f.w<QTabBar>("tabMesi")->currentIndex(), 11);
+    QCOMPARE(f.messaggi.mostrati.size(), 1);
+    QVERIFY(f.messaggi.mostrati[0].testo.contains("2026"));
+}
+
+void TestZentovo::gestioneIva_data()
+{
+    QTest::addColumn<bool>("parametri");
+    QTest::addColumn<bool>("iva");
+    QTest::addColumn<int>("xInfo");
+    QTest::newRow("parametri vuoti") << false << false << 2820;
+    QTest::newRow("gestione iva") << true << true << 5340;
+}
+
+void TestZentovo::gestioneIva()
+{
+    QFETCH(bool, parametri);
+    QFETCH(bool, iva);
+    QFETCH(int, xInfo);
+    Finestra f(QDate(2004, 3, 15), [&](ArchivioDati &a) {
+        if (parametri)
+            ScriviParametri(a, {true, QString("022"), true});
+    });
+    f.finestra->show();
+    for (const char *nome : {"txtCodiceIva", "txtImponibileIva", "txtDataDoc", "lblIva", "cmdCodiciIva",
+                             "cmdSituazioneIva"})
+        QCOMPARE(f.w<QWidget>(nome)->isVisible(), iva);
+    QCOMPARE(f.w<QPushButton>("cmdInfo")->x(), DaTwip(xInfo));
+    QCOMPARE(f.finestra->codiceIvaStandard(), parametri ? "022" : "");
+}
+
+void TestZentovo::caricaMese()
+{
+    Finestra f(QDate(2004, 3, 15), marzo2004);
+    GrigliaMese *g = f.griglia();
+    QCOMPARE(g->righe(), 4); // heading, two entries, the empty row
+    QCOMPARE(cellePerRiga(g, 1), QStringList({"01/03/2004", "inizio mese", "0,00", "1.234,50", "3"}));
+    QCOMPARE(cellePerRiga(g, 2), QStringList({"31/03/2004", "fine mese", "10,50", "0,00", "2"}));
+    QCOMPARE(cellePerRiga(g, 3), QStringList({"", "", "", "", ""}));
+    QCOMPARE(f.testo("txtEntrateMese"), "         10,50");
+    QCOMPARE(f.testo("txtUsciteMese"), "      1.234,50");
+    QCOMPARE(f.testo("txtSaldoFineMese"), "     -1.224,00");
+    QCOMPARE(f.testo("txtEntrateMeseP"), "      1.000,00");
+    QCOMPARE(f.testo("txtUsciteMeseP"), "          0,00");
+    QCOMPARE(f.testo("txtEntrateGenerali"), "      1.010,50");
+    QCOMPARE(f.testo("txtSaldo"), "       -224,00");
+
+    // Choosing April with the tabs loads it; March's row stays stored with its totals.
+    f.w<QTabBar>("tabMesi")->setCurrentIndex(3);
+    QCOMPARE(cellePerRiga(g, 1)[1], "aprile");
+    QCOMPARE(f.testo("txtEntrateMeseP"), "      1.010,50");
+    const auto mesi = LeggiTotaliMesi(f.prova.archivio());
+    const auto marzo = std::find_if(mesi.begin(), mesi.end(), [](const TotaliMese &t) { return t.mese == 3; });
+    QCOMPARE(marzo->totaleUscite, ValoreImporto("1234,5"));
+}
+
+void TestZentovo::meseVuotoEGennaio()
+{
+    Finestra f(QDate(2005, 1, 10), [](ArchivioDati &a) {
+        SalvaTotaliMese(a, {2004, 12, ValoreImporto("5"), ValoreImporto("1")});
+        SalvaTotaliMese(a, {2005, 1, ValoreImporto("900"), ValoreImporto("900")}); // stale: recomputed
+    });
+    QCOMPARE(f.griglia()->righe(), 2);
+    QCOMPARE(f.testo("txtEntrateMese"), "          0,00");
+    QCOMPARE(f.testo("txtEntrateMeseP"), "          5,00");
+    QCOMPARE(f.testo("txtSaldo"), "          4,00");
+    const auto mesi = LeggiTotaliMesi(f.prova.archivio());
+    QCOMPARE(mesi.back().totaleEntrate, Importo());
+}
+
+void TestZentovo::erroreLetturaMese()
+{
+    Finestra f(QDate(2004, 3, 15), marzo2004);
+    f.prova.archivio().esegui("DROP TABLE \"Zentovo\"");
+    f.w<QTabBar>("tabMesi")->setCurrentIndex(1);
+    QCOMPARE(f.messaggi.mostrati.size(), 1);
+    QCOMPARE(f.messaggi.mostrati[0].testo, "Errore nell'accesso alla tabella 'Zentovo'\r\rCodice errore = 1");
+    QCOMPARE(f.messaggi.mostrati[0].titolo, "Zentovo");
+    QCOMPARE(f.messaggi.mostrati[0].icona, Messaggi::Icona::Nessuna);
+    QCOMPARE(f.messaggi.attese, 0);
+    QCOMPARE(f.griglia()->righe(), 2);
+}
+
+void TestZentovo::doppioClic()
+{
+    Finestra f(QDate(2004, 3, 15), marzo2004);
+    GrigliaMese *g = f.griglia();
+    g->setCurrentCell(2, 0); // the empty row: nothing happens
+    emit g->DblClick();
+    QVERIFY(g->isEnabled());
+
+    g->setCurrentCell(0, 1);
+    emit g->DblClick();
+    QCOMPARE(f.testo("txtNumProg"), "3");
+    QCOMPARE(f.testo("txtDataRegistrazione"), "01/03/2004");
+    QCOMPARE(f.testo("txtUscite"), "1.234,50");
+    QCOMPARE(f.testo("txtEntrate"), "0,00");
+    QCOMPARE(f.testo("txtImpostaIva"), "0,00");
+    QCOMPARE(f.w<QComboBox>("cmbOperazione")->currentText(), "inizio mese");
+    QCOMPARE(f.finestra->rigaInModifica(), 1);
+    for (const char *nome : {"grdGesca", "cmdCanc", "cmbAnno", "tabMesi"})
+        QVERIFY(!f.w<QWidget>(nome)->isEnabled());
+    QVERIFY(f.w<QWidget>("cmdVar")->isEnabled());
+
+    // An entry deleted meanwhile: a beep only.
+    Finestra g2(QDate(2004, 3, 15), marzo2004);
+    EliminaRegistrazione(g2.prova.archivio(), 3);
+    g2.griglia()->setCurrentCell(0, 0);
+    emit g2.griglia()->DblClick();
+    QCOMPARE(g2.messaggi.beep_, 1);
+    QVERIFY(g2.griglia()->isEnabled());
+}
+
+void TestZentovo::copia()
+{
+    Finestra f(QDate(2004, 3, 15), marzo2004);
+    f.griglia()->selezionaRighe(1, 3);
+    f.w<QPushButton>("cmdCopia")->click();
+    const QStringList righe = QGuiApplication::clipboard()->text().split(u'\r');
+    QCOMPARE(righe.size(), 3);
+    QCOMPARE(righe[0].split(u'\t').size(), 5);
+    QCOMPARE(righe[0].split(u'\t')[1].size(), 100); // the operation keeps its blanks
+    QCOMPARE(f.messaggi.mostrati.last().testo, "Le celle selezionate sono state copiate nella clipboard");
+    QCOMPARE(f.messaggi.mostrati.last().titolo, f.finestra->windowTitle());
+}
+
+void TestZentovo::scorrimento()
+{
+    Finestra f;
+    f.finestra->resize(DaTwip(6000), DaTwip(3000));
+    f.finestra->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.finestra.get()));
+    auto *area = f.w<QScrollArea>("vsSfondo");
+    QCOMPARE(area->height(), DaTwip(3000 - 350 - 480));
+
+    // Below the visible part: the control ends up 600 twips above the bottom edge.
+    auto *uscite = f.w<QWidget>("txtUscite");
+    f.finestra->GestisciScoll(uscite);
+    const int sotto = area->viewport()->height() - uscite->mapTo(area->viewport(), QPoint()).y();
+    QVERIFY(qAbs(sotto - DaTwip(600)) <= 2);
+    // Back above it: 100 twips below the top edge.
+    auto *griglia = f.w<QWidget>("grdGesca");
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    f.finestra->GestisciScoll(griglia);
+    QVERIFY(qAbs(griglia->mapTo(area->viewport(), QPoint()).y() - DaTwip(100)) <= 2);
+
+    f.finestra->resize(DaTwip(6000), DaTwip(900));
+    QCOMPARE(area->height(), 0);
+}
+
+void TestZentovo::istanzaUnica()
+{
+    QTemporaryDir cartella;
+    {
+        IstanzaUnica prima(cartella.path());
+        QVERIFY(prima.acquisisci());
+        IstanzaUnica seconda(cartella.path());
+        QVERIFY(!seconda.acquisisci());
+    }
+    // A lock left by a process that no longer runs does not block the next start.
+    QFile lasciato(cartella.filePath("zentovo.lock"));
+    QVERIFY(lasciato.open(QIODevice::WriteOnly));
+    lasciato.write("999999\nzentovo\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    lasciato.close();
+    IstanzaUnica nuova(cartella.path());
+    QVERIFY(nuova.acquisisci());
+}
+
+void TestZentovo::splashSenzaImmagine()
+{
+    MessaggiFinti messaggi;
+    clsViewPicture(messaggi).Brelina("/non/esiste/LOGOINI.JPG", 3);
+    QCOMPARE(messaggi.mostrati.size(), 1);
+    QCOMPARE(messaggi.mostrati[0].testo, "Impossibile trovare l'immagine");
+    QCOMPARE(messaggi.beep_, 1);
+}
+
+QTEST_MAIN(TestZentovo)
+#include "tst_zentovo.moc"
