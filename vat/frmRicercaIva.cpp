@@ -1,0 +1,272 @@
+#include "frmRicercaIva.h"
+
+#include "core/Importo.h"
+#include "core/Messaggi.h"
+#include "core/Twip.h"
+#include "store/ArchivioDati.h"
+#include "store/Campi.h"
+#include "store/CodiciIva.h"
+
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+
+#include <new>
+
+namespace {
+
+const QString titolo = QStringLiteral("RICERCA CODICI IVA");
+const QString ritornoCarrello = QStringLiteral("\r");
+
+constexpr int larghezzaCodice = 3;
+constexpr int larghezzaDescrizione = 20;
+
+// Fixed-width fields: shorter values padded with blanks, longer ones cut.
+QString campoFisso(const QString &valore, int larghezza)
+{
+    return valore.leftJustified(larghezza, u' ', true);
+}
+
+QFont fontPulsanti()
+{
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setPointSizeF(8.25);
+    f.setBold(true);
+    return f;
+}
+
+} // namespace
+
+frmRicercaIva::frmRicercaIva(Messaggi &messaggi, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                          | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+      m_messaggi(messaggi)
+{
+    setObjectName(QStringLiteral("frmRicercaIva"));
+    setWindowTitle(QStringLiteral("Ricerca Codici Iva"));
+    setFixedSize(DaTwip(3540), DaTwip(4380));
+
+    m_lstRicerca = new QListWidget(this);
+    m_lstRicerca->setObjectName(QStringLiteral("lstRicerca"));
+    m_lstRicerca->setGeometry(DaTwip(150), DaTwip(150), DaTwip(3210), DaTwip(3660));
+    m_lstRicerca->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_lstRicerca->setFont(QFont(QStringLiteral("Courier New"), 9));
+    m_lstRicerca->setStyleSheet(QStringLiteral("QListWidget { background: white; }"));
+    m_lstRicerca->installEventFilter(this);
+
+    m_cmdOk = new QPushButton(QStringLiteral("&OK"), this);
+    m_cmdOk->setObjectName(QStringLiteral("cmdOk"));
+    m_cmdOk->setGeometry(DaTwip(1410), DaTwip(4005), DaTwip(924), DaTwip(336));
+    m_cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    m_cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    m_cmdCancel->setGeometry(DaTwip(2415), DaTwip(4005), DaTwip(912), DaTwip(336));
+    // Neither button is the default: Enter chooses only from the list, Escape does nothing.
+    for (QPushButton *b : {m_cmdOk, m_cmdCancel}) {
+        b->setFont(fontPulsanti());
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+
+    m_chkOrdinaPerDescrizione = new QCheckBox(QStringLiteral("Ordina per descrizione"), this);
+    m_chkOrdinaPerDescrizione->setObjectName(QStringLiteral("chkOrdinaPerDescrizione"));
+    m_chkOrdinaPerDescrizione->setGeometry(DaTwip(75), DaTwip(3930), DaTwip(1236), DaTwip(480));
+
+    setTabOrder(m_lstRicerca, m_cmdOk);
+    setTabOrder(m_cmdOk, m_cmdCancel);
+    setTabOrder(m_cmdCancel, m_chkOrdinaPerDescrizione);
+
+    connect(m_cmdOk, &QPushButton::clicked, this, &frmRicercaIva::cmdOk_Click);
+    connect(m_cmdCancel, &QPushButton::clicked, this, &frmRicercaIva::cmdCancel_Click);
+    connect(m_lstRicerca, &QListWidget::itemDoubleClicked, this, &frmRicercaIva::cmdOk_Click);
+    // Only a click of the user reloads: ticking the box from the initial text does not.
+    connect(m_chkOrdinaPerDescrizione, &QCheckBox::clicked, this, &frmRicercaIva::chkOrdinaPerDescrizione_Click);
+
+    if (const QScreen *schermo = QGuiApplication::primaryScreen()) {
+        const QRect area = schermo->geometry();
+        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    }
+}
+
+frmRicercaIva::~frmRicercaIva() = default;
+
+void frmRicercaIva::setStringaIniziale(const QString &valore)
+{
+    m_stringaIniziale = valore.trimmed();
+    if (!m_stringaIniziale.isEmpty())
+        m_chkOrdinaPerDescrizione->setEnabled(false);
+    for (const QChar c : m_stringaIniziale) {
+        if (c < u'0' || c > u'9') {
+            m_ricercaPerDescrizione = true;
+            m_chkOrdinaPerDescrizione->setChecked(true);
+            break;
+        }
+    }
+}
+
+void frmRicercaIva::setNomeDB(const QString &valore)
+{
+    m_nomeDB = valore;
+}
+
+void frmRicercaIva::setTipoArchivio(const QString &valore)
+{
+    m_tipoArchivio = valore;
+}
+
+void frmRicercaIva::showEvent(QShowEvent *evento)
+{
+    QDialog::showEvent(evento);
+    if (!m_attivato) {
+        m_attivato = true;
+        Form_Activate();
+    }
+}
+
+void frmRicercaIva::Form_Activate()
+{
+    // Without a connection there is nothing to list: the dialog stays open, empty, so that
+    // the user can leave it with Cancel.
+    if (ApriArchivi() && !CaricaDati())
+        avvisa(QStringLiteral("Errore durante il caricamento dei dati!"));
+    m_lstRicerca->setFocus();
+}
+
+bool frmRicercaIva::ApriArchivi()
+{
+    try {
+        CursoreAttesa attesa(m_messaggi);
+        m_archivio = std::make_unique<ArchivioDati>(m_nomeDB, ArchivioDati::Accesso::SolaLettura);
+        return true;
+    } catch (const ErroreArchivio &) {
+    } catch (const std::bad_alloc &) {
+    }
+    avvisa(QStringLiteral("Errore durante l'apertura degli archivi"));
+    return false;
+}
+
+void frmRicercaIva::avvisa(const QString &testo)
+{
+    m_messaggi.beep();
+    m_messaggi.mostra(testo, titolo, Messaggi::Icona::Esclamazione, Messaggi::Pulsanti::Ok);
+}
+
+bool frmRicercaIva::CaricaDati()
+{
+    if (!m_archivio)
+        return false;
+
+    const bool perDescrizione = m_chkOrdinaPerDescrizione->isChecked();
+    m_posizioneCodice = perDescrizione ? 24 : 1;
+    m_lstRicerca->clear();
+
+    int codiceErrore = 0;
+    {
+        CursoreAttesa attesa(m_messaggi);
+        try {
+            if (!PrimoCodiceIva(*m_archivio)) {
+                m_messaggi.cursoreNormale();
+                avvisa(QStringLiteral("Archivio vuoto!"));
+                return false;
+            }
+            int aggiunte = 0;
+            // Every row from the initial text on is looked at: only those that begin with it,
+            // letter case included, are listed.
+            PercorriCodiciIva(*m_archivio, perDescrizione ? OrdineCodiciIva::PerDescrizione : OrdineCodiciIva::PerCodice,
+                              m_stringaIniziale, [&](const CodiceIvaRecord &riga) {
+                                  const QString codice = riga.codiceIva;
+                                  const QString descrizione = FormattaCampo(riga.descrizioneIva, QString());
+                                  if (!m_stringaIniziale.isEmpty()) {
+                                      const QString &chiave = m_ricercaPerDescrizione ? descrizione : codice;
+                                      if (!chiave.startsWith(m_stringaIniziale, Qt::CaseSensitive))
+                                          return true;
+                                  }
+                                  const QString campoCodice = campoFisso(codice, larghezzaCodice);
+                                  const QString campoDescrizione = campoFisso(descrizione, larghezzaDescrizione);
+                                  m_lstRicerca->addItem(perDescrizione
+                                                            ? campoDescrizione + QStringLiteral(" - ") + campoCodice
+                                                            : campoCodice + QStringLiteral(" - ") + campoDescrizione);
+                                  // A long list shows its progress while it loads.
+                                  if (++aggiunte == 4) {
+                                      aggiunte = 0;
+                                      m_lstRicerca->repaint();
+                                  }
+                                  return true;
+                              });
+            return true;
+        } catch (const std::bad_alloc &) {
+            codiceErrore = 7;
+        } catch (const ErroreArchivio &e) {
+            codiceErrore = e.codice();
+        } catch (const ErroreImporto &) {
+            codiceErrore = ErroreImporto::codice;
+        }
+    }
+
+    const QString numero = QString::number(codiceErrore);
+    switch (codiceErrore) {
+    case 7:
+        avvisa(QStringLiteral("Memoria esaurita!") + ritornoCarrello + ritornoCarrello
+               + QStringLiteral("Visualizzazione parziale dei dati!"));
+        break;
+    case 94:
+        avvisa(QStringLiteral("Errore: campi obbligatori inmpostati a NULL") + ritornoCarrello
+               + QStringLiteral("Codice errore = ") + numero);
+        break;
+    case ErroreArchivio::NessunRecordCorrente:
+        avvisa(QStringLiteral("Errore: Nessun record corrente!") + ritornoCarrello + QStringLiteral("Codice errore = ")
+               + numero);
+        break;
+    default:
+        avvisa(QStringLiteral("Errore nell'accesso ai dati!") + ritornoCarrello + QStringLiteral("Codice errore = ")
+               + numero);
+        break;
+    }
+    return false;
+}
+
+void frmRicercaIva::cmdOk_Click()
+{
+    const QListWidgetItem *riga = m_lstRicerca->currentItem();
+    m_stringaFinale = riga && riga->isSelected() ? riga->text().mid(m_posizioneCodice - 1, larghezzaCodice) : QString();
+    accept();
+}
+
+void frmRicercaIva::cmdCancel_Click()
+{
+    m_stringaFinale.clear();
+    reject();
+}
+
+void frmRicercaIva::chkOrdinaPerDescrizione_Click()
+{
+    if (!m_chkOrdinaPerDescrizione->isEnabled())
+        return;
+    if (!CaricaDati())
+        avvisa(QStringLiteral("Errore durante il caricamento dei dati!"));
+    m_lstRicerca->setFocus();
+}
+
+void frmRicercaIva::keyPressEvent(QKeyEvent *evento)
+{
+    // The dialog has no cancel button: Escape must not close it.
+    if (evento->key() == Qt::Key_Escape) {
+        evento->accept();
+        return;
+    }
+    QDialog::keyPressEvent(evento);
+}
+
+bool frmRicercaIva::eventFilter(QObject *oggetto, QEvent *evento)
+{
+    if (oggetto == m_lstRicerca && evento->type() == QEvent::KeyPress) {
+        const int tasto = static_cast<QKeyEvent *>(evento)->key();
+        if (tasto == Qt::Key_Return || tasto == Qt::Key_Enter) {
+            cmdOk_Click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(oggetto, evento);
+}
