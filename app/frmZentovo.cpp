@@ -1,15 +1,13 @@
 #include "frmZentovo.h"
 
-#include "core/Formato.h"
-#include "core/Numeri.h"
+#include "controls/CampoData.h"
+#include "controls/FormattazioneCampi.h"
+#include "controls/ValutaBox.h"
 #include "core/Twip.h"
 #include "print/StampaMese.h"
 #include "register/GrigliaMese.h"
-#include "register/ImpostaIva.h"
 #include "splash/FRMINFO.h"
 #include "store/Campi.h"
-#include "store/CodiciIva.h"
-#include "store/ContiUtilizzati.h"
 #include "store/Parametri.h"
 
 #include <QApplication>
@@ -29,31 +27,10 @@ namespace {
 
 constexpr int primoAnno = 1996;
 constexpr int ultimoAnno = 2008;
-const QString dataVuota = QStringLiteral("__/__/____");
-
 // Controls whose focus scrolls the work area.
 const char *const controlliScorrimento[] = {"cmdCanc", "cmdIns",        "cmdVar",     "grdGesca",
                                             "tabMesi", "txtEntrate",    "txtUscite",  "cmbOperazione",
                                             "txtDataRegistrazione", "txtDataDoc", "txtImponibileIva"};
-
-void coloraSfondo(QWidget *campo, const QColor &colore)
-{
-    QPalette p = campo->palette();
-    p.setColor(QPalette::Base, colore);
-    campo->setPalette(p);
-}
-
-void AbilitaCampo(QWidget *campo)
-{
-    campo->setEnabled(true);
-    coloraSfondo(campo, Qt::white);
-}
-
-void DisabilitaCampo(QWidget *campo)
-{
-    campo->setEnabled(false);
-    coloraSfondo(campo, QApplication::palette().color(QPalette::Button));
-}
 
 QFont courier()
 {
@@ -69,6 +46,14 @@ W *frmZentovo::controllo(QWidget *contenitore, const char *nome, int x, int y, i
     w->setObjectName(QString::fromLatin1(nome));
     w->setGeometry(DaTwip(x), DaTwip(y), DaTwip(larghezza), DaTwip(altezza));
     return w;
+}
+
+ValutaBox *frmZentovo::importo(QWidget *contenitore, const char *nome, int x, int y, int larghezza)
+{
+    auto *box = controllo<ValutaBox>(contenitore, nome, x, y, larghezza, 315);
+    box->setMessaggi(m_messaggi);
+    box->leggiProprieta(ValutaBox::proprietaImporto());
+    return box;
 }
 
 frmZentovo::frmZentovo(ArchivioDati &archivio, Messaggi &messaggi, QWidget *parent)
@@ -88,11 +73,22 @@ frmZentovo::frmZentovo(ArchivioDati &archivio, Messaggi &messaggi, QWidget *pare
     for (size_t i = 0; i < c.totali.size(); ++i)
         c.totali[i] = findChild<QLineEdit *>(totali[i]);
     m_vista = new VistaMese(m_archivio, m_messaggi, this, c);
-    connect(m_vista, &VistaMese::registrazioneDaModificare, this, &frmZentovo::mostraRegistrazione);
+    m_area = new AreaRegistrazione(
+        m_archivio, m_messaggi, *m_vista, this,
+        {findChild<CampoData *>("txtDataRegistrazione"), findChild<QComboBox *>("cmbOperazione"),
+         findChild<ValutaBox *>("txtEntrate"), findChild<ValutaBox *>("txtUscite"), findChild<QLineEdit *>("txtNumProg"),
+         findChild<QLineEdit *>("txtCodiceIva"), findChild<QLineEdit *>("txtDescrizioneIva"),
+         findChild<QLineEdit *>("txtAliquota"), findChild<ValutaBox *>("txtImponibileIva"),
+         findChild<ValutaBox *>("txtImpostaIva"), findChild<CampoData *>("txtDataDoc"), findChild<QPushButton *>("cmdIns"),
+         findChild<QPushButton *>("cmdVar"), findChild<QPushButton *>("cmdCanc")});
 
-    for (const char *nome : controlliScorrimento)
-        if (auto *w = findChild<QWidget *>(nome))
+    for (const char *nome : controlliScorrimento) {
+        // An amount control takes the focus in its inner box.
+        if (auto *box = findChild<ValutaBox *>(nome))
+            box->txtValuta()->installEventFilter(this);
+        else if (auto *w = findChild<QWidget *>(nome))
             w->installEventFilter(this);
+    }
 }
 
 void frmZentovo::creaAreaLavoro()
@@ -118,13 +114,12 @@ void frmZentovo::creaAreaLavoro()
                              {QStringLiteral("N.Pr."), 675, Qt::AlignRight}});
 
     // Entry row, under the grid columns it fills.
-    auto *data = controllo<QLineEdit>(f, "txtDataRegistrazione", 60, 4080, 1335, 315);
-    data->setInputMask(QStringLiteral("99/99/9999;_"));
+    controllo<CampoData>(f, "txtDataRegistrazione", 60, 4080, 1335, 315);
     auto *operazione = controllo<QComboBox>(f, "cmbOperazione", 1455, 4080, 4095, 315);
     operazione->setEditable(true);
     operazione->setInsertPolicy(QComboBox::NoInsert);
-    controllo<QLineEdit>(f, "txtEntrate", 5610, 4080, 1455, 315)->setMaxLength(14);
-    controllo<QLineEdit>(f, "txtUscite", 7065, 4080, 1455, 315)->setMaxLength(14);
+    importo(f, "txtEntrate", 5610, 4080, 1455);
+    importo(f, "txtUscite", 7065, 4080, 1455);
     auto *numero = controllo<QLineEdit>(f, "txtNumProg", 8520, 4080, 675, 315);
     numero->setMaxLength(6);
     DisabilitaCampo(numero);
@@ -133,13 +128,12 @@ void frmZentovo::creaAreaLavoro()
     controllo<QLineEdit>(f, "txtCodiceIva", 60, 4440, 495, 330)->setMaxLength(3);
     DisabilitaCampo(controllo<QLineEdit>(f, "txtDescrizioneIva", 600, 4440, 1455, 330));
     DisabilitaCampo(controllo<QLineEdit>(f, "txtAliquota", 2100, 4440, 675, 330));
-    controllo<QLineEdit>(f, "txtImponibileIva", 2820, 4440, 1515, 315)->setMaxLength(14);
-    auto *imposta = controllo<QLineEdit>(f, "txtImpostaIva", 4380, 4440, 1515, 315);
-    imposta->setMaxLength(14);
-    DisabilitaCampo(imposta);
-    controllo<QLineEdit>(f, "txtDataDoc", 5940, 4440, 1215, 315)->setInputMask(QStringLiteral("99/99/9999;_"));
-    for (const char *nome : {"txtCodiceIva", "txtDescrizioneIva", "txtAliquota", "txtImponibileIva", "txtImpostaIva",
-                             "txtEntrate", "txtUscite", "txtNumProg"})
+    importo(f, "txtImponibileIva", 2820, 4440, 1515);
+    ValutaBox *imposta = importo(f, "txtImpostaIva", 4380, 4440, 1515);
+    imposta->setBackColor(ColoreBloccato());
+    imposta->setEnabled(false);
+    controllo<CampoData>(f, "txtDataDoc", 5940, 4440, 1215, 315);
+    for (const char *nome : {"txtCodiceIva", "txtDescrizioneIva", "txtAliquota", "txtNumProg"})
         findChild<QLineEdit *>(nome)->setAlignment(Qt::AlignRight);
     const struct {
         const char *nome, *testo;
@@ -196,7 +190,7 @@ void frmZentovo::creaAreaLavoro()
             casella->setReadOnly(true);
             casella->setFocusPolicy(Qt::NoFocus);
             casella->setAlignment(Qt::AlignRight);
-            coloraSfondo(casella, QApplication::palette().color(QPalette::Button));
+            ImpostaSfondo(casella, ColoreBloccato());
         }
     }
 
@@ -205,10 +199,14 @@ void frmZentovo::creaAreaLavoro()
         mesi->addTab(QString::fromLatin1(mese));
     mesi->setExpanding(true);
 
-    for (const char *nome : {"txtDataRegistrazione", "txtEntrate", "txtUscite", "txtNumProg", "txtCodiceIva",
-                             "txtDescrizioneIva", "txtAliquota", "txtImponibileIva", "txtImpostaIva", "txtDataDoc"})
+    for (const char *nome : {"txtDataRegistrazione", "txtNumProg", "txtCodiceIva", "txtDescrizioneIva", "txtAliquota",
+                             "txtDataDoc"})
         findChild<QLineEdit *>(nome)->setFont(courier());
     operazione->setFont(courier());
+    const char *const ordine[] = {"txtDataRegistrazione", "cmbOperazione", "txtEntrate", "txtUscite", "txtCodiceIva",
+                                  "txtImponibileIva", "txtDataDoc", "cmdIns", "cmdVar", "cmdCanc"};
+    for (size_t i = 1; i < std::size(ordine); ++i)
+        QWidget::setTabOrder(findChild<QWidget *>(ordine[i - 1]), findChild<QWidget *>(ordine[i]));
 }
 
 void frmZentovo::creaBarraComandi()
@@ -289,7 +287,7 @@ void frmZentovo::avvia(QDate oggi)
 
     Carica_parametri_predefiniti();
     ImpostaGestioni();
-    CaricaOperazioni();
+    m_area->CaricaOperazioni();
 }
 
 void frmZentovo::cmdStampa_Click()
@@ -334,59 +332,6 @@ void frmZentovo::ImpostaGestioni()
         findChild<QWidget *>(nome)->setVisible(m_gestioneIva);
     auto *info = findChild<QPushButton *>("cmdInfo");
     info->move(DaTwip(m_gestioneIva ? 5340 : 2820), info->y());
-}
-
-void frmZentovo::CaricaOperazioni()
-{
-    CursoreAttesa attesa(m_messaggi);
-    auto *operazione = findChild<QComboBox *>("cmbOperazione");
-    operazione->clear();
-    try {
-        QStringList conti = LeggiContiUtilizzati(m_archivio);
-        conti.sort();
-        operazione->addItems(conti);
-    } catch (const ErroreArchivio &errore) {
-        m_messaggi.beep();
-        m_messaggi.mostra(QStringLiteral("Errore nell'accesso alla tabella 'Conti Utilizzati'\r\rCodice errore = %1")
-                              .arg(errore.codice()),
-                          windowTitle().toUpper(), Messaggi::Icona::Esclamazione);
-    }
-}
-
-void frmZentovo::mostraRegistrazione(const RegistrazioneCassa &r, int riga)
-{
-    auto testo = [this](const char *nome, const QString &valore) { findChild<QLineEdit *>(nome)->setText(valore); };
-    testo("txtNumProg", FormattaCampo(r.numeroProgressivo, QString()));
-    findChild<QComboBox *>("cmbOperazione")->setEditText(FormattaCampo(r.operazione, QString()));
-    testo("txtDataRegistrazione", FormattaCampo(r.dataRegistrazione, dataVuota));
-    testo("txtEntrate", FormattaCampo(r.entrate, QString()));
-    testo("txtUscite", FormattaCampo(r.uscite, QString()));
-    const QString codice = FormattaCampo(r.codiceIva, QString());
-    testo("txtCodiceIva", codice);
-    if (!codice.trimmed().isEmpty()) {
-        if (const auto trovato = CercaCodiceIva(m_archivio, codice.trimmed())) {
-            testo("txtDescrizioneIva", FormattaCampo(trovato->descrizioneIva, QString()));
-            testo("txtAliquota", FormattaCampo(trovato->aliquota, QString()));
-        }
-    }
-    testo("txtImponibileIva", FormattaCampo(r.imponibileIva, QString()));
-    testo("txtDataDoc", FormattaCampo(r.dataDocumento, dataVuota));
-    const Importo imposta = CalcolaImpostaIva(ValoreImporto(findChild<QLineEdit *>("txtImponibileIva")->text()),
-                                              ValoreImporto(findChild<QLineEdit *>("txtAliquota")->text()));
-    testo("txtImpostaIva", FormattaNumero(imposta, u"###,###,###,##0.00"));
-    if (!codice.trimmed().isEmpty()) {
-        AbilitaCampo(findChild<QWidget *>("txtImponibileIva"));
-        AbilitaCampo(findChild<QWidget *>("txtDataDoc"));
-    }
-    m_rigaInModifica = riga;
-    impostaModoModifica(true);
-}
-
-void frmZentovo::impostaModoModifica(bool modifica)
-{
-    for (const char *nome : {"grdGesca", "cmdCanc", "cmbAnno", "tabMesi"})
-        findChild<QWidget *>(nome)->setEnabled(!modifica);
-    findChild<QWidget *>("cmdVar")->setEnabled(modifica);
 }
 
 void frmZentovo::GestisciScoll(QWidget *controllo)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Messaggi.h"
+#include "register/AreaRegistrazione.h"
 #include "register/VistaMese.h"
 #include "store/ArchivioDati.h"
 
@@ -13,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
+class ValutaBox;
 
 // The main window: month grid, entry area, totals and the command bar.
 class frmZentovo : public QMainWindow {
@@ -26,15 +28,14 @@ public:
 
     void Carica_parametri_predefiniti();
     void ImpostaGestioni();
-    void CaricaOperazioni();
     void GestisciScoll(QWidget *controllo);
     void cmdStampa_Click();
 
     VistaMese &vista() { return *m_vista; }
+    AreaRegistrazione &area() { return *m_area; }
     bool gestioneIva() const { return m_gestioneIva; }
     const QString &codiceIvaStandard() const { return m_codiceIvaStandard; }
     bool ivaTrimestrale() const { return m_ivaTrimestrale; }
-    int rigaInModifica() const { return m_rigaInModifica; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -43,19 +44,18 @@ protected:
 private:
     void creaAreaLavoro();
     void creaBarraComandi();
-    void mostraRegistrazione(const RegistrazioneCassa &registrazione, int riga);
-    void impostaModoModifica(bool modifica);
+    ValutaBox *importo(QWidget *contenitore, const char *nome, int x, int y, int larghezza);
     template <typename W> W *controllo(QWidget *contenitore, const char *nome, int x, int y, int larghezza, int altezza);
 
     ArchivioDati &m_archivio;
     Messaggi &m_messaggi;
     VistaMese *m_vista = nullptr;
+    AreaRegistrazione *m_area = nullptr;
 
     // Parameters
     bool m_gestioneIva = false;
     QString m_codiceIvaStandard;
     bool m_ivaTrimestrale = false;
-    int m_rigaInModifica = -1;
 
     QWidget *m_pnlControlli = nullptr;
     QScrollArea *m_vsSfondo = nullptr;

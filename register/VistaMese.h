@@ -44,6 +44,7 @@ public:
     void cmdCopia_Click();
 
     TotaliRegistro &totali() { return m_totali; }
+    const Controlli &controlli() const { return m_c; }
 
 signals:
     // A double click found the entry of `riga`.

@@ -3,6 +3,8 @@
 
 #include "app/IstanzaUnica.h"
 #include "app/frmZentovo.h"
+#include "controls/CampoData.h"
+#include "controls/ValutaBox.h"
 #include "core/Numeri.h"
 #include "core/Twip.h"
 #include "register/GrigliaMese.h"
@@ -35,7 +37,15 @@ struct Finestra {
     }
 
     template <typename W> W *w(const char *nome) const { return finestra->findChild<W *>(nome); }
-    QString testo(const char *nome) const { return w<QLineEdit>(nome)->text(); }
+    // The text of a field as the program reads it.
+    QString testo(const char *nome) const
+    {
+        if (auto *box = w<ValutaBox>(nome))
+            return box->Text();
+        if (auto *data = w<CampoData>(nome))
+            return data->testoMaschera();
+        return w<QLineEdit>(nome)->text();
+    }
     GrigliaMese *griglia() const { return w<GrigliaMese>("grdGesca"); }
 
     ArchivioProva prova;
@@ -201,7 +211,7 @@ void TestZentovo::doppioClic()
     QCOMPARE(f.testo("txtEntrate"), "0,00");
     QCOMPARE(f.testo("txtImpostaIva"), "0,00");
     QCOMPARE(f.w<QComboBox>("cmbOperazione")->currentText(), "inizio mese");
-    QCOMPARE(f.finestra->rigaInModifica(), 1);
+    QCOMPARE(f.finestra->area().RigaInModifica(), 1);
     for (const char *nome : {"grdGesca", "cmdCanc", "cmbAnno", "tabMesi"})
         QVERIFY(!f.w<QWidget>(nome)->isEnabled());
     QVERIFY(f.w<QWidget>("cmdVar")->isEnabled());

@@ -1,0 +1,406 @@
+#include "AreaRegistrazione.h"
+
+#include "ImpostaIva.h"
+#include "RigaGriglia.h"
+#include "ScritturaCassa.h"
+#include "controls/CampoData.h"
+#include "controls/FormattazioneCampi.h"
+#include "controls/ValutaBox.h"
+#include "core/Formato.h"
+#include "core/Numeri.h"
+#include "store/Campi.h"
+#include "store/CodiciIva.h"
+#include "store/ContiUtilizzati.h"
+#include "store/Registrazioni.h"
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace {
+
+int codiceDi(const std::exception &errore)
+{
+    if (const auto *archivio = dynamic_cast<const ErroreArchivio *>(&errore))
+        return archivio->codice();
+    return ErroreImporto::codice;
+}
+
+// Focus moves between the program's own windows and popups are not a field being left.
+bool spostamentoDiFuoco(const QEvent *evento)
+{
+    if (evento->type() != QEvent::FocusIn && evento->type() != QEvent::FocusOut)
+        return false;
+    const Qt::FocusReason motivo = static_cast<const QFocusEvent *>(evento)->reason();
+    return motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason;
+}
+
+} // namespace
+
+AreaRegistrazione::AreaRegistrazione(ArchivioDati &archivio, Messaggi &messaggi, VistaMese &vista, QWidget *finestra,
+                                     const Controlli &controlli)
+    : QObject(finestra), m_archivio(archivio), m_messaggi(messaggi), m_vista(vista), m_finestra(finestra),
+      m_c(controlli)
+{
+    for (QWidget *campo : {static_cast<QWidget *>(m_c.txtDataRegistrazione), static_cast<QWidget *>(m_c.txtDataDoc),
+                           static_cast<QWidget *>(m_c.cmbOperazione)})
+        campo->installEventFilter(this);
+    connect(m_c.cmdIns, &QPushButton::clicked, this, &AreaRegistrazione::cmdIns_Click);
+    connect(m_c.cmdVar, &QPushButton::clicked, this, &AreaRegistrazione::cmdVar_Click);
+    connect(m_c.cmdCanc, &QPushButton::clicked, this, &AreaRegistrazione::cmdCanc_Click);
+    connect(&m_vista, &VistaMese::registrazioneDaModificare, this, &AreaRegistrazione::caricaRegistrazione);
+}
+
+QString AreaRegistrazione::titolo() const
+{
+    return m_finestra->windowTitle().toUpper();
+}
+
+void AreaRegistrazione::erroreTabella(const QString &tabella, int codice)
+{
+    m_messaggi.cursoreNormale();
+    m_messaggi.beep();
+    m_messaggi.mostra(QStringLiteral("Errore nell'accesso alla tabella '%1'\r\rCodice errore = %2").arg(tabella).arg(codice),
+                      titolo(), Messaggi::Icona::Esclamazione);
+}
+
+CampiRegistrazione AreaRegistrazione::campi() const
+{
+    return {m_c.txtDataRegistrazione->testoMaschera(),
+            m_c.cmbOperazione->currentText(),
+            m_c.txtEntrate->Text(),
+            m_c.txtUscite->Text(),
+            m_c.txtNumProg->text(),
+            m_c.txtCodiceIva->text(),
+            m_c.txtImponibileIva->Text(),
+            m_c.txtDataDoc->testoMaschera()};
+}
+
+qint32 AreaRegistrazione::NumeroProCas()
+{
+    CursoreAttesa attesa(m_messaggi);
+    const auto ultimo = UltimoNumeroProgressivo(m_archivio);
+    if (!ultimo) {
+        m_messaggi.cursoreNormale();
+        m_messaggi.mostra(QStringLiteral("Archivio cassa vuoto!"), QStringLiteral("Funzione NumeroProCas()"),
+                          Messaggi::Icona::Esclamazione);
+        return 1;
+    }
+    return *ultimo + 1;
+}
+
+bool AreaRegistrazione::verifica_campi_necessari()
+{
+    struct Rifiuto {
+        const char *testo;
+        QWidget *campo;
+    };
+    Rifiuto rifiuto{nullptr, nullptr};
+    switch (VerificaCampi(campi())) {
+    case EsitoVerifica::Valida: return true;
+    case EsitoVerifica::DataMancante:
+        rifiuto = {"La data di registrazione e' un campo obbligatorio!", m_c.txtDataRegistrazione};
+        break;
+    case EsitoVerifica::DataFuoriIntervallo:
+        rifiuto = {"La data di registrazione e fuori dall'intervallo date gestito!", m_c.txtDataRegistrazione};
+        break;
+    case EsitoVerifica::DescrizioneMancante:
+        rifiuto = {"La descrizione operazione e' un campo obbligatorio!", m_c.cmbOperazione};
+        break;
+    case EsitoVerifica::DataIvaMancante:
+        rifiuto = {"Se c'e' dell'Imponibile + Iva, la data di competenza iva è obbligatoria.", m_c.txtDataDoc};
+        break;
+    case EsitoVerifica::DataIvaNonValida:
+        rifiuto = {"La data di competenza iva non è una data valida.", m_c.txtDataDoc};
+        break;
+    }
+    m_messaggi.beep();
+    m_messaggi.mostra(QString::fromUtf8(rifiuto.testo), titolo(), Messaggi::Icona::Esclamazione);
+    rifiuto.campo->setFocus();
+    return false;
+}
+
+void AreaRegistrazione::azzera_campi()
+{
+    m_c.txtDataRegistrazione->impostaTestoMaschera(DataVuota);
+    m_c.cmbOperazione->setEditText(QString());
+    m_c.txtUscite->setText(QString());
+    m_c.txtEntrate->setText(QString());
+    m_c.txtNumProg->clear();
+    m_c.txtCodiceIva->clear();
+    codiceIvaLasciato();
+    m_c.txtImponibileIva->setText(QString());
+    m_c.txtImpostaIva->setText(QString());
+    m_c.txtDataDoc->impostaTestoMaschera(DataVuota);
+}
+
+void AreaRegistrazione::CaricaOperazioni()
+{
+    CursoreAttesa attesa(m_messaggi);
+    m_c.cmbOperazione->clear();
+    try {
+        QStringList conti = LeggiContiUtilizzati(m_archivio);
+        conti.sort();
+        m_c.cmbOperazione->addItems(conti);
+    } catch (const ErroreArchivio &errore) {
+        erroreTabella(QStringLiteral("Conti Utilizzati"), errore.codice());
+    }
+}
+
+void AreaRegistrazione::AggiungiConto()
+{
+    CursoreAttesa attesa(m_messaggi);
+    const QString conto = m_c.cmbOperazione->currentText();
+    AggiungiContoUtilizzato(m_archivio, conto);
+    QStringList elenco;
+    for (int i = 0; i < m_c.cmbOperazione->count(); ++i)
+        elenco << m_c.cmbOperazione->itemText(i);
+    // The list stays sorted: the new description takes its place.
+    const auto posto = std::lower_bound(elenco.begin(), elenco.end(), conto);
+    if (posto == elenco.end() || *posto != conto)
+        m_c.cmbOperazione->insertItem(int(posto - elenco.begin()), conto);
+}
+
+bool AreaRegistrazione::spostaAlMeseDi(QDate data)
+{
+    const QDate mostrato = m_vista.MeseCorrente();
+    if (data.year() == mostrato.year() && data.month() == mostrato.month())
+        return false;
+    m_messaggi.cursoreNormale();
+    m_messaggi.beep();
+    m_messaggi.mostra(QStringLiteral("Registrazione appartenente ad un altro mese."), titolo(),
+                      Messaggi::Icona::Esclamazione);
+    // Each change reloads the month, as the user's own choice would.
+    m_vista.controlli().cmbAnno->setCurrentText(QString::number(data.year()));
+    m_vista.controlli().tabMesi->setCurrentIndex(data.month() - 1);
+    return true;
+}
+
+void AreaRegistrazione::cmdIns_Click()
+{
+    qint32 numero = 0;
+    try {
+        numero = NumeroProCas();
+    } catch (const ErroreArchivio &errore) {
+        erroreTabella(QStringLiteral("Zentovo"), errore.codice());
+        return;
+    }
+    if (!verifica_campi_necessari())
+        return;
+
+    CursoreAttesa attesa(m_messaggi);
+    GrigliaMese *griglia = m_vista.controlli().grdGesca;
+    TotaliRegistro &totali = m_vista.totali();
+    try {
+        const RegistrazioneCassa registrazione = RegistrazioneDaCampi(campi(), numero);
+        const RigaGriglia riga = RigaGriglia::daRegistrazione(registrazione);
+        const QDate data = registrazione.dataRegistrazione;
+        const QDate mostrato = m_vista.MeseCorrente();
+        const bool meseMostrato = data.year() == mostrato.year() && data.month() == mostrato.month();
+        // The row and the totals of the month it joins are written together or not at all.
+        TotaliMese nuoviTotali{qint16(data.year()), qint16(data.month()),
+                               totali.entrateMese + ValoreImporto(riga.entrate),
+                               totali.usciteMese + ValoreImporto(riga.uscite)};
+        InserisciRegistrazioneConTotali(m_archivio, registrazione,
+                                        meseMostrato ? std::optional<TotaliMese>(nuoviTotali) : std::nullopt);
+        if (meseMostrato) {
+            totali.entrateMese = *nuoviTotali.totaleEntrate;
+            totali.usciteMese = *nuoviTotali.totaleUscite;
+            griglia->aggiungiRiga(riga.testo(), griglia->righe() - 1);
+        } else {
+            spostaAlMeseDi(data);
+        }
+    } catch (const std::exception &errore) {
+        // Nothing was written: the entry stays in the area, to be put right or tried again.
+        m_vista.RefreshTotali();
+        erroreTabella(QStringLiteral("Zentovo"), codiceDi(errore));
+        return;
+    }
+
+    griglia->selezionaRighe(griglia->righe() - 2, griglia->righe() - 2);
+    m_vista.grdGesca_Click();
+    griglia->scrollToBottom();
+    try {
+        AggiungiConto();
+        m_vista.RefreshTotali();
+        azzera_campi();
+        m_rigaInModifica = -1;
+        impostaModoModifica(false);
+        m_messaggi.cursoreNormale();
+        m_c.txtDataRegistrazione->setFocus();
+    } catch (const std::exception &errore) {
+        m_vista.RefreshTotali();
+        erroreTabella(QStringLiteral("Zentovo"), codiceDi(errore));
+    }
+}
+
+void AreaRegistrazione::cmdVar_Click()
+{
+    GrigliaMese *griglia = m_vista.controlli().grdGesca;
+    const int primaVisibile = griglia->primaRigaVisibile();
+    if (!verifica_campi_necessari())
+        return;
+    CursoreAttesa attesa(m_messaggi);
+    const auto numero = LeggiNumeroIntero(m_c.txtNumProg->text());
+    if (!numero)
+        return;
+    try {
+        const RegistrazioneCassa registrazione = RegistrazioneDaCampi(campi(), *numero);
+        if (!ModificaRegistrazioneConTotali(m_archivio, registrazione)) {
+            m_messaggi.cursoreNormale();
+            m_messaggi.beep();
+            m_messaggi.mostra(QStringLiteral("Errore durante la variazione del record!"), titolo(),
+                              Messaggi::Icona::Esclamazione);
+            return;
+        }
+        spostaAlMeseDi(registrazione.dataRegistrazione);
+    } catch (const std::exception &errore) {
+        m_vista.RefreshTotali();
+        erroreTabella(QStringLiteral("Zentovo"), codiceDi(errore));
+        return;
+    }
+
+    m_vista.CaricaMese(m_vista.MeseCorrente());
+    m_messaggi.cursoreAttesa();
+    griglia->selezionaRighe(m_rigaInModifica, m_rigaInModifica);
+    griglia->impostaPrimaRigaVisibile(primaVisibile);
+    try {
+        AggiungiConto();
+        azzera_campi();
+        m_rigaInModifica = -1;
+        impostaModoModifica(false);
+        griglia->setFocus();
+        m_messaggi.cursoreNormale();
+    } catch (const std::exception &errore) {
+        m_vista.RefreshTotali();
+        erroreTabella(QStringLiteral("Zentovo"), codiceDi(errore));
+    }
+}
+
+void AreaRegistrazione::cmdCanc_Click()
+{
+    m_messaggi.beep();
+    if (m_messaggi.mostra(QStringLiteral("Attenzione! Tutte le righe selezionate verranno cancellate!\r\rProcedo?"),
+                          titolo(), Messaggi::Icona::Domanda, Messaggi::Pulsanti::SiNo)
+        != Messaggi::Risposta::Si)
+        return;
+
+    CursoreAttesa attesa(m_messaggi);
+    GrigliaMese *griglia = m_vista.controlli().grdGesca;
+    const int primaVisibile = griglia->primaRigaVisibile();
+    const int prima = qMax(griglia->primaRigaSelezionata(), 1);
+    const int ultima = griglia->ultimaRigaSelezionata();
+    QList<qint32> numeri;
+    for (int riga = ultima; riga >= prima; --riga)
+        if (const auto numero = LeggiNumeroIntero(griglia->testoCella(riga, 4)))
+            numeri << *numero;
+    try {
+        EliminaRegistrazioni(m_archivio, numeri);
+    } catch (const ErroreArchivio &errore) {
+        // Nothing was deleted: the month stays as shown.
+        m_vista.RefreshTotali();
+        erroreTabella(QStringLiteral("Zentovo"), errore.codice());
+        return;
+    }
+    m_vista.CaricaMese(m_vista.MeseCorrente());
+    griglia->selezionaRighe(prima, prima);
+    if (prima == ultima)
+        griglia->impostaPrimaRigaVisibile(primaVisibile);
+}
+
+void AreaRegistrazione::caricaRegistrazione(const RegistrazioneCassa &r, int riga)
+{
+    m_c.txtNumProg->setText(FormattaCampo(r.numeroProgressivo, QString()));
+    m_c.cmbOperazione->setEditText(FormattaCampo(r.operazione, QString()));
+    m_c.txtDataRegistrazione->impostaTestoMaschera(FormattaCampo(r.dataRegistrazione, DataVuota));
+    m_c.txtEntrate->setText(FormattaCampo(r.entrate, QString()));
+    m_c.txtUscite->setText(FormattaCampo(r.uscite, QString()));
+    m_c.txtCodiceIva->setText(FormattaCampo(r.codiceIva, QString()));
+    codiceIvaLasciato();
+    m_c.txtImponibileIva->setText(FormattaCampo(r.imponibileIva, QString()));
+    m_c.txtDataDoc->impostaTestoMaschera(FormattaCampo(r.dataDocumento, DataVuota));
+    ricalcolaImpostaIva();
+    if (!m_c.txtCodiceIva->text().trimmed().isEmpty()) {
+        AbilitaCampo(m_c.txtImponibileIva);
+        AbilitaCampo(m_c.txtDataDoc);
+    }
+    m_rigaInModifica = riga;
+    impostaModoModifica(true);
+}
+
+void AreaRegistrazione::impostaModoModifica(bool modifica)
+{
+    const VistaMese::Controlli &v = m_vista.controlli();
+    for (QWidget *w : {static_cast<QWidget *>(v.grdGesca), static_cast<QWidget *>(m_c.cmdCanc),
+                       static_cast<QWidget *>(v.cmbAnno), static_cast<QWidget *>(v.tabMesi)})
+        w->setEnabled(!modifica);
+    m_c.cmdVar->setEnabled(modifica);
+}
+
+void AreaRegistrazione::codiceIvaLasciato()
+{
+    const QString codice = m_c.txtCodiceIva->text().trimmed();
+    if (codice.isEmpty()) {
+        m_c.txtDescrizioneIva->clear();
+        m_c.txtAliquota->clear();
+        m_c.txtImponibileIva->setText(QString());
+        m_c.txtDataDoc->impostaTestoMaschera(DataVuota);
+    } else if (const auto trovato = CercaCodiceIva(m_archivio, codice)) {
+        m_c.txtDescrizioneIva->setText(FormattaCampo(trovato->descrizioneIva, QString()));
+        m_c.txtAliquota->setText(FormattaCampo(trovato->aliquota, QString()));
+    }
+    ricalcolaImpostaIva();
+}
+
+void AreaRegistrazione::ricalcolaImpostaIva()
+{
+    const Importo imposta =
+        CalcolaImpostaIva(ValoreImporto(m_c.txtImponibileIva->Text()), ValoreImporto(m_c.txtAliquota->text()));
+    m_c.txtImpostaIva->setText(FormattaNumero(imposta, u"###,###,###,##0.00"));
+}
+
+bool AreaRegistrazione::eventFilter(QObject *oggetto, QEvent *evento)
+{
+    if (!spostamentoDiFuoco(evento))
+        return QObject::eventFilter(oggetto, evento);
+    const bool entra = evento->type() == QEvent::FocusIn;
+    const bool senzaCodice = m_c.txtCodiceIva->text().trimmed().isEmpty();
+    if (oggetto == m_c.txtDataRegistrazione) {
+        if (entra) {
+            ImpostaSfondo(m_c.txtDataRegistrazione, ColoreFuoco());
+            if (m_c.txtDataRegistrazione->testoMaschera() == DataVuota)
+                m_c.txtDataRegistrazione->impostaTestoMaschera(FormattaData(QDate::currentDate()));
+        } else {
+            ImpostaSfondo(m_c.txtDataRegistrazione, ColoreNormale());
+            NormalizzaData(m_c.txtDataRegistrazione, m_messaggi);
+        }
+    } else if (oggetto == m_c.txtDataDoc) {
+        if (entra) {
+            if (senzaCodice)
+                DisabilitaCampo(m_c.txtDataDoc);
+            if (m_c.txtDataDoc->testoMaschera() == DataVuota) {
+                const QString registrazione = m_c.txtDataRegistrazione->testoMaschera();
+                m_c.txtDataDoc->impostaTestoMaschera(registrazione != DataVuota ? registrazione
+                                                                                : FormattaData(QDate::currentDate()));
+            }
+            EvidenziaESelezionaCampo(m_c.txtDataDoc);
+        } else {
+            ImpostaSfondo(m_c.txtDataDoc, ColoreNormale());
+            NormalizzaData(m_c.txtDataDoc, m_messaggi);
+            if (senzaCodice) {
+                m_c.txtDataDoc->impostaTestoMaschera(DataVuota);
+                DisabilitaCampo(m_c.txtDataDoc);
+                m_c.cmdIns->setFocus();
+            }
+        }
+    } else if (oggetto == m_c.cmbOperazione) {
+        if (entra)
+            EvidenziaESelezionaCampo(m_c.cmbOperazione);
+        else
+            NormalizzaCampo(m_c.cmbOperazione);
+    }
+    return QObject::eventFilter(oggetto, evento);
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "CampiRegistrazione.h"
+#include "VistaMese.h"
+#include "core/Messaggi.h"
+#include "store/ArchivioDati.h"
+
+#include <QObject>
+
+class CampoData;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class ValutaBox;
+
+// The entry area of the main window: the fields of one entry, their checks and numbering, and
+// the buttons that insert, modify and delete entries.
+class AreaRegistrazione : public QObject {
+    Q_OBJECT
+
+public:
+    struct Controlli {
+        CampoData *txtDataRegistrazione;
+        QComboBox *cmbOperazione;
+        ValutaBox *txtEntrate;
+        ValutaBox *txtUscite;
+        QLineEdit *txtNumProg;
+        QLineEdit *txtCodiceIva;
+        QLineEdit *txtDescrizioneIva;
+        QLineEdit *txtAliquota;
+        ValutaBox *txtImponibileIva;
+        ValutaBox *txtImpostaIva;
+        CampoData *txtDataDoc;
+        QPushButton *cmdIns;
+        QPushButton *cmdVar;
+        QPushButton *cmdCanc;
+    };
+
+    // `finestra` gives the caption that titles the messages.
+    AreaRegistrazione(ArchivioDati &archivio, Messaggi &messaggi, VistaMese &vista, QWidget *finestra,
+                      const Controlli &controlli);
+
+    qint32 NumeroProCas();
+    bool verifica_campi_necessari();
+    void azzera_campi();
+    void CaricaOperazioni();
+    void AggiungiConto();
+
+    void cmdIns_Click();
+    void cmdVar_Click();
+    void cmdCanc_Click();
+
+    // The entry found by a double click on the grid's `riga`, loaded for modification.
+    void caricaRegistrazione(const RegistrazioneCassa &registrazione, int riga);
+    int RigaInModifica() const { return m_rigaInModifica; }
+
+    // Leaving the VAT code: description and rate of the code, the VAT recomputed.
+    void codiceIvaLasciato();
+    void ricalcolaImpostaIva();
+
+    CampiRegistrazione campi() const;
+
+protected:
+    bool eventFilter(QObject *oggetto, QEvent *evento) override;
+
+private:
+    QString titolo() const;
+    void erroreTabella(const QString &tabella, int codice);
+    void impostaModoModifica(bool modifica);
+    // Moves the view to the month of `data` through the year list and the tabs.
+    bool spostaAlMeseDi(QDate data);
+
+    ArchivioDati &m_archivio;
+    Messaggi &m_messaggi;
+    VistaMese &m_vista;
+    QWidget *m_finestra;
+    Controlli m_c;
+    int m_rigaInModifica = -1;
+};
