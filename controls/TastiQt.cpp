@@ -13,6 +13,8 @@ namespace {
 
 constexpr int senzaLimite = 32767; // a QLineEdit's own "no limit"
 const char *const proprietaLunghezza = "lunghezzaMassima";
+// The caret a text is being written with, for change handlers that run inside setText.
+const char *const cursoreInArrivo = "cursoreInArrivo";
 
 } // namespace
 
@@ -98,7 +100,9 @@ StatoCampo StatoDi(const QLineEdit *campo)
 {
     StatoCampo s;
     s.testo = campo->text();
-    if (campo->hasSelectedText()) {
+    if (const QVariant arrivo = campo->property(cursoreInArrivo); arrivo.isValid()) {
+        s.cursore = qBound(0, arrivo.toInt(), s.lunghezza());
+    } else if (campo->hasSelectedText()) {
         s.cursore = campo->selectionStart();
         s.selezione = campo->selectionLength();
     } else {
@@ -110,8 +114,14 @@ StatoCampo StatoDi(const QLineEdit *campo)
 
 void ApplicaStato(QLineEdit *campo, const StatoCampo &stato)
 {
-    if (campo->text() != stato.testo)
+    if (campo->text() != stato.testo) {
+        campo->setProperty(cursoreInArrivo, stato.cursore);
         campo->setText(stato.testo);
+        campo->setProperty(cursoreInArrivo, QVariant());
+        // A change handler that re-rendered the text has placed the caret already.
+        if (campo->text() != stato.testo)
+            return;
+    }
     if (stato.selezione > 0)
         campo->setSelection(stato.cursore, stato.selezione);
     else

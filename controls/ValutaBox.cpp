@@ -368,6 +368,8 @@ QString ValutaBox::Text() const
 void ValutaBox::setText(const QString &testo)
 {
     m_txtValuta->setText(testo);
+    // A text box puts the caret at 0 when its whole text is replaced.
+    m_txtValuta->setCursorPosition(0);
     cambiata("Text");
 }
 

@@ -1,0 +1,718 @@
+#include "Notazione.h"
+#include "support/MessaggiFinti.h"
+
+#include "controls/CampiTesto.h"
+#include "controls/CampoData.h"
+#include "controls/FiltroDecimale.h"
+#include "controls/FormattazioneCampi.h"
+#include "controls/ValutaBox.h"
+#include "core/Formato.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QImage>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPainter>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+// Key sequences for the real widgets: B Backspace, D Delete, anything else typed as is.
+void digita(QWidget *w, const QString &tasti)
+{
+    for (QChar c : tasti) {
+        if (c == u'B')
+            QTest::keyClick(w, Qt::Key_Backspace);
+        else if (c == u'D')
+            QTest::keyClick(w, Qt::Key_Delete);
+        else
+            QTest::keyClick(w, c.toLatin1());
+    }
+}
+
+StatoCampo statoDi(const QLineEdit *l)
+{
+    StatoCampo s;
+    s.testo = l->text();
+    s.cursore = l->hasSelectedText() ? l->selectionStart() : l->cursorPosition();
+    s.selezione = int(l->selectionLength());
+    return s;
+}
+
+void imposta(QLineEdit *l, const QString &notazione)
+{
+    const StatoCampo s = Campo(notazione);
+    l->setText(s.testo);
+    if (s.selezione > 0)
+        l->setSelection(s.cursore, s.selezione);
+    else
+        l->setCursorPosition(s.cursore);
+}
+
+void fuoco(QWidget *w, QEvent::Type tipo)
+{
+    QFocusEvent evento(tipo, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(w, &evento);
+}
+
+// The Delete key as a key-down code in the step tables ("." is 46 as a character).
+constexpr int canc = -46;
+
+class FinestraProva : public FinestraRecord {
+public:
+    bool verifica = true;
+    int verifiche = 0;
+    int salvataggi = 0;
+    bool verifica_campi_necessari() override
+    {
+        ++verifiche;
+        return verifica;
+    }
+    void Salva_record() override { ++salvataggi; }
+};
+
+} // namespace
+
+class TestControls : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The decimal filter, one table per step; each row runs both the filter and what the box
+    // does with a key the filter leaves alone.
+    void passoPieno_data();
+    void passoPieno() { eseguiPasso(); }
+    void passoBackspace_data();
+    void passoBackspace() { eseguiPasso(); }
+    void passoVirgola_data();
+    void passoVirgola() { eseguiPasso(); }
+    void passoCanc_data();
+    void passoCanc() { eseguiPasso(); }
+    void passoCifra_data();
+    void passoCifra() { eseguiPasso(); }
+    void passoMeno_data();
+    void passoMeno() { eseguiPasso(); }
+    void passoAltri_data();
+    void passoAltri() { eseguiPasso(); }
+
+    void valutaDigitazione_data();
+    void valutaDigitazione();
+    void valutaUscita_data();
+    void valutaUscita();
+    void valutaEventiFinestra();
+    void valutaIncolla_data();
+    void valutaIncolla();
+    void valutaProprietaSalvate();
+    void valutaProprietaAssenti();
+
+    void campoDecimaleReale();
+    void controllaPercentuale_data();
+    void controllaPercentuale();
+
+    void normalizzaData_data();
+    void normalizzaData();
+    void campiTesto();
+    void bloccaSblocca();
+    void confermaModifiche_data();
+    void confermaModifiche();
+    void modoSfondo();
+
+private:
+    void colonne();
+    void eseguiPasso();
+};
+
+void TestControls::colonne()
+{
+    QTest::addColumn<bool>("valuta"); // amount control profile, two decimals
+    QTest::addColumn<int>("massima");
+    QTest::addColumn<QString>("prima");
+    QTest::addColumn<int>("tasto");
+    QTest::addColumn<QString>("dopo");
+    QTest::addColumn<bool>("beep");
+}
+
+void TestControls::eseguiPasso()
+{
+    QFETCH(bool, valuta);
+    QFETCH(int, massima);
+    QFETCH(QString, prima);
+    QFETCH(int, tasto);
+    QFETCH(QString, dopo);
+    QFETCH(bool, beep);
+    const ProfiloDecimale profilo = valuta ? ProfiloDecimale::valuta(2) : ProfiloDecimale::modulo();
+    StatoCampo campo = Campo(prima, massima);
+    bool suonato = false;
+    if (tasto == canc) {
+        int codice = Tasto::Canc;
+        suonato = TastoGiuDecimale(campo, codice, profilo);
+        QCOMPARE(codice, 0);
+    } else {
+        int carattere = tasto;
+        suonato = FiltraDecimale(campo, carattere, profilo);
+        if (carattere != 0)
+            InserisciCarattere(campo, carattere);
+    }
+    QCOMPARE(Notazione(campo), dopo);
+    QCOMPARE(suonato, beep);
+}
+
+void TestControls::passoPieno_data()
+{
+    colonne();
+    QTest::newRow("modulo, sesto carattere") << false << 6 << "123|,00" << int('4') << "123|,00" << true;
+    QTest::newRow("modulo, piu spazio") << false << 8 << "123|,00" << int('4') << "1.234|,00" << false;
+    QTest::newRow("modulo, decimali di un campo pieno") << false << 6 << "123,|00" << int('5') << "123,5|0" << false;
+    QTest::newRow("valuta, 13 caratteri rifiutano") << true << 14 << "99.999.999|,99" << int('9') << "99.999.999|,99" << true;
+    QTest::newRow("valuta, ultima cifra intera") << true << 14 << "9.999.999|,99" << int('9') << "99.999.999|,99" << false;
+    QTest::newRow("valuta piena, virgola") << true << 14 << "99.999.999|,99" << int(',') << "99.999.999,|99" << false;
+    QTest::newRow("valuta piena, backspace") << true << 14 << "99.999.999|,99" << 8 << "9.999.999|,99" << false;
+    QTest::newRow("valuta piena, canc") << true << 14 << "|99.999.999,99" << canc << "|9.999.999,99" << false;
+    QTest::newRow("valuta piena, meno") << true << 14 << "|99.999.999,99" << int('-') << "|99.999.999,99" << true;
+    QTest::newRow("valuta piena, decimale sovrascritto") << true << 14 << "99.999.999,|99" << int('1') << "99.999.999,2|0" << false;
+    QTest::newRow("valuta piena, selezione") << true << 14 << "[99].999.999,99" << int('1') << "1|.999.999,99" << false;
+}
+
+void TestControls::passoBackspace_data()
+{
+    colonne();
+    for (bool valuta : {false, true}) {
+        const char *p = valuta ? "valuta: " : "modulo: ";
+        auto riga = [&](const char *nome) -> QTestData & { return QTest::newRow(qPrintable(QString::fromLatin1(p) + QLatin1String(nome))); };
+        riga("dopo la virgola") << valuta << 14 << "12,|34" << 8 << "1|,34" << false;
+        riga("alla fine") << valuta << 14 << "12,34|" << 8 << "12,3|0" << false;
+        riga("dopo il punto") << valuta << 14 << "1.|234,00" << 8 << "1|.234,00" << false;
+        riga("punto che sparisce") << valuta << 14 << "1.2|34,00" << 8 << "1|34,00" << false;
+        riga("cursore a 0") << valuta << 14 << "|0,50" << 8 << "|0,50" << false;
+        riga("cursore a 0 senza zero") << valuta << 14 << "|,50" << 8 << "|,50" << false;
+        riga("tutto selezionato") << valuta << 14 << "[12,50]" << 8 << "|,00" << false;
+        riga("meno e punto") << valuta << 14 << "-1|.234,00" << 8 << "-|234,00" << false;
+        riga("punto iniziale") << valuta << 14 << "1|.234,00" << 8 << "|234,00" << false;
+        riga("virgola iniziale") << valuta << 14 << ",|50" << 8 << "|,50" << false;
+        riga("meno da solo") << valuta << 14 << "-|" << 8 << "|" << false;
+    }
+}
+
+void TestControls::passoVirgola_data()
+{
+    colonne();
+    QTest::newRow("modulo: c'e gia") << false << 14 << "|12,50" << 44 << "12,|50" << false;
+    QTest::newRow("valuta: c'e gia") << true << 14 << "|12,50" << 44 << "12,|50" << false;
+    QTest::newRow("modulo: aggiunta") << false << 14 << "123|" << 44 << "123|,00" << false;
+    QTest::newRow("valuta: aggiunta") << true << 14 << "123|" << 44 << "123,|00" << false;
+    QTest::newRow("modulo: vuoto") << false << 14 << "|" << 44 << "|,00" << false;
+    QTest::newRow("valuta: vuoto") << true << 14 << "|" << 44 << ",|00" << false;
+    QTest::newRow("modulo: raggruppata") << false << 14 << "1234|" << 44 << "1.234|,00" << false;
+}
+
+void TestControls::passoCanc_data()
+{
+    colonne();
+    for (bool valuta : {false, true}) {
+        const char *p = valuta ? "valuta: " : "modulo: ";
+        auto riga = [&](const char *nome) -> QTestData & { return QTest::newRow(qPrintable(QString::fromLatin1(p) + QLatin1String(nome))); };
+        riga("prima della virgola") << valuta << 14 << "12|,34" << canc << "12,|40" << false;
+        riga("selezione con la virgola") << valuta << 14 << "1.2[34,5]6" << canc << "12|,06" << false;
+        riga("tutto selezionato") << valuta << 14 << "[12,50]" << canc << "|,00" << false;
+        riga("prima cifra") << valuta << 14 << "|1.234,00" << canc << "|234,00" << false;
+        riga("dopo il meno") << valuta << 14 << "-|1.234,00" << canc << "-|234,00" << false;
+        riga("punto che sparisce") << valuta << 14 << "1.2|34,00" << canc << "12|4,00" << false;
+        riga("alla fine") << valuta << 14 << "12,50|" << canc << "12,50|" << false;
+        riga("decimali") << valuta << 14 << "12,[50]" << canc << "12,|00" << false;
+    }
+}
+
+void TestControls::passoCifra_data()
+{
+    colonne();
+    QTest::newRow("modulo: vuoto") << false << 14 << "|" << int('5') << "5|,00" << false;
+    QTest::newRow("valuta: vuoto") << true << 14 << "|" << int('7') << "7|,00" << false;
+    QTest::newRow("valuta: tutto selezionato") << true << 14 << "[12,50]" << int('7') << "7|,00" << false;
+    QTest::newRow("valuta: seconda cifra") << true << 14 << "1|,00" << int('2') << "12|,00" << false;
+    QTest::newRow("modulo: punto che compare") << false << 14 << "123|,00" << int('4') << "1.234|,00" << false;
+    QTest::newRow("valuta: punto che si sposta") << true << 14 << "1.234|,00" << int('5') << "12.345|,00" << false;
+    QTest::newRow("modulo: selezione con la virgola") << false << 14 << "1[2,5]0" << int('9') << "1[2,5]0" << true;
+    QTest::newRow("valuta: selezione con la virgola") << true << 14 << "1[2,5]0" << int('9') << "1[2,5]0" << true;
+    QTest::newRow("modulo: dopo l'ultimo decimale arrotonda") << false << 14 << "12,50|" << int('9') << "12,51|" << false;
+    QTest::newRow("valuta: dopo l'ultimo decimale rifiuta") << true << 14 << "12,50|" << int('9') << "12,50|" << true;
+    QTest::newRow("valuta: decimale sovrascritto") << true << 14 << "12,|50" << int('7') << "12,7|5" << false;
+    QTest::newRow("valuta: zero iniziale") << true << 14 << ",5|0" << int('3') << "0,5|3" << false;
+    QTest::newRow("modulo: dopo il meno") << false << 14 << "-|" << int('5') << "-5,|00" << false;
+    QTest::newRow("valuta: dopo il meno") << true << 14 << "-|" << int('5') << "-5|,00" << false;
+    // In front of the minus the text would no longer be a number.
+    QTest::newRow("modulo: prima del meno") << false << 14 << "|-12,00" << int('5') << "|-12,00" << true;
+    QTest::newRow("valuta: prima del meno") << true << 14 << "|-" << int('5') << "|-" << true;
+}
+
+void TestControls::passoMeno_data()
+{
+    colonne();
+    for (bool valuta : {false, true}) {
+        const char *p = valuta ? "valuta: " : "modulo: ";
+        auto riga = [&](const char *nome) -> QTestData & { return QTest::newRow(qPrintable(QString::fromLatin1(p) + QLatin1String(nome))); };
+        riga("all'inizio") << valuta << 14 << "|12,00" << 45 << "-|12,00" << false;
+        riga("secondo meno") << valuta << 14 << "-|12,00" << 45 << "-|12,00" << true;
+        riga("secondo meno a 0") << valuta << 14 << "|-12,00" << 45 << "|-12,00" << true;
+        riga("altrove") << valuta << 14 << "12|,00" << 45 << "12|,00" << true;
+        riga("campo vuoto") << valuta << 14 << "|" << 45 << "-|" << false;
+        riga("campo pieno") << valuta << 5 << "|12,00" << 45 << "|12,00" << true;
+        riga("selezione che lascia un punto") << valuta << 14 << "[1].234,00" << 45 << "[1].234,00" << true;
+    }
+}
+
+void TestControls::passoAltri_data()
+{
+    colonne();
+    QTest::newRow("punto") << false << 14 << "12|,00" << int('.') << "12|,00" << true;
+    QTest::newRow("lettera") << true << 14 << "12|,00" << int('a') << "12|,00" << true;
+    QTest::newRow("blank") << true << 14 << "|" << int(' ') << "|" << true;
+    QTest::newRow("ctrl+v") << true << 14 << "12|,00" << 22 << "12|,00" << true;
+    QTest::newRow("ctrl+z") << false << 14 << "12|,00" << 26 << "12|,00" << true;
+}
+
+void TestControls::valutaDigitazione_data()
+{
+    QTest::addColumn<int>("decimali");
+    QTest::addColumn<QString>("prima");
+    QTest::addColumn<QString>("tasti");
+    QTest::addColumn<QString>("dopo");
+    QTest::addColumn<int>("beep");
+    QTest::newRow("1 e 2") << 2 << "|" << "12" << "12|,00" << 0;
+    QTest::newRow("fino a pieno") << 2 << "|" << "999999999" << "99.999.999|,00" << 1;
+    QTest::newRow("virgola e decimali") << 2 << "|" << "12,509" << "12,50|" << 1;
+    QTest::newRow("backspace canc") << 2 << "1.234|,50" << "BD" << "123,|00" << 0;
+    QTest::newRow("meno") << 2 << "|" << "-5" << "-5|,00" << 0;
+    QTest::newRow("tre decimali") << 3 << "|" << "1,25" << "1,25|0" << 0;
+    QTest::newRow("intero") << 0 << "|" << "1234" << "1.234|" << 0;
+    QTest::newRow("intero, davanti") << 0 << "|123" << "4" << "4.|123" << 0;
+    QTest::newRow("intero, virgola") << 0 << "12|" << "," << "12|" << 1;
+    QTest::newRow("intero, meno") << 0 << "|12" << "-" << "-|12" << 0;
+    QTest::newRow("intero, canc") << 0 << "|1.234" << "D" << "|234" << 0;
+}
+
+void TestControls::valutaDigitazione()
+{
+    QFETCH(int, decimali);
+    QFETCH(QString, prima);
+    QFETCH(QString, tasti);
+    QFETCH(QString, dopo);
+    QFETCH(int, beep);
+    MessaggiFinti messaggi;
+    ValutaBox box(messaggi);
+    box.leggiProprieta(ValutaBox::proprietaImporto());
+    box.setDecimali(decimali);
+    imposta(box.txtValuta(), prima);
+    digita(box.txtValuta(), tasti);
+    QCOMPARE(Notazione(statoDi(box.txtValuta())), dopo);
+    QCOMPARE(messaggi.beep_, beep);
+}
+
+void TestControls::valutaUscita_data()
+{
+    QTest::addColumn<int>("decimali");
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<QString>("atteso");
+    QTest::newRow("12") << 2 << "12" << "12,00";
+    QTest::newRow("abc") << 2 << "abc" << "0,00";
+    QTest::newRow("1.234,5") << 2 << "1.234,5" << "1.234,50";
+    QTest::newRow("vuoto") << 2 << "" << "0,00";
+    QTest::newRow("meno") << 2 << "-" << "0,00";
+    QTest::newRow("negativo") << 2 << "-3" << "-3,00";
+    QTest::newRow("intero vuoto") << 0 << "" << "0";
+    QTest::newRow("intero") << 0 << "1.234" << "1.234";
+    // Beyond the currency range the text stays as it is (with a beep) instead of failing.
+    QTest::newRow("fuori intervallo") << 2 << "99999999999999999999" << "99999999999999999999";
+}
+
+void TestControls::valutaUscita()
+{
+    QFETCH(int, decimali);
+    QFETCH(QString, testo);
+    QFETCH(QString, atteso);
+    MessaggiFinti messaggi;
+    ValutaBox box(messaggi);
+    box.setDecimali(decimali);
+    box.setText(testo);
+    fuoco(box.txtValuta(), QEvent::FocusIn);
+    QCOMPARE(box.BackColor(), ColoreFuoco());
+    fuoco(box.txtValuta(), QEvent::FocusOut);
+    QCOMPARE(box.Text(), atteso);
+    QCOMPARE(box.BackColor(), ColoreNormale());
+}
+
+void TestControls::valutaEventiFinestra()
+{
+    MessaggiFinti messaggi;
+    ValutaBox box(messaggi);
+    box.leggiProprieta(ValutaBox::proprietaImporto());
+    QList<int> visti;
+    QList<int> giu;
+    connect(&box, &ValutaBox::KeyPress, &box, [&](int &k) {
+        visti.append(k);
+        if (k == '-')
+            k = 0; // the window cancels the minus
+    });
+    connect(&box, &ValutaBox::KeyDown, &box, [&](int &k, int &) { giu.append(k); });
+    digita(box.txtValuta(), QStringLiteral("5-"));
+    QCOMPARE(visti, (QList<int>{0, 0}));
+    QCOMPARE(box.Text(), QStringLiteral("5,00"));
+    box.setSelStart(0);
+    digita(box.txtValuta(), QStringLiteral("-D"));
+    QCOMPARE(visti.last(), int('-'));
+    QCOMPARE(giu.last(), 0); // Delete reaches the window already done and cancelled
+    QCOMPARE(box.Text(), QStringLiteral(",00"));
+
+    // In integer mode accepted digits arrive unchanged, and a window can cancel them.
+    box.setDecimali(0);
+    box.setText(QString());
+    visti.clear();
+    digita(box.txtValuta(), QStringLiteral("7-"));
+    QCOMPARE(visti, (QList<int>{'7', 0}));
+    QCOMPARE(box.Text(), QStringLiteral("7"));
+
+    QCOMPARE(box.metaObject()->userProperty().read(&box).toString(), box.Text());
+}
+
+void TestControls::valutaIncolla_data()
+{
+    QTest::addColumn<int>("decimali");
+    QTest::addColumn<QString>("modo");
+    QTest::addColumn<QString>("incollato");
+    QTest::addColumn<QString>("atteso");
+    QTest::addColumn<int>("beep");
+    for (const char *modo : {"tastiera", "trascinamento", "metodo di input"}) {
+        const QString m = QString::fromLatin1(modo);
+        QTest::newRow(qPrintable(m + " importo")) << 2 << m << " 1.234,5 " << "1.234|,50" << 0;
+        QTest::newRow(qPrintable(m + " testo")) << 2 << m << "12abc" << "7|,00" << (m == "metodo di input" ? 3 : 1);
+    }
+    QTest::newRow("troppo lungo") << 2 << "tastiera" << "123456789" << "7|,00" << 1;
+    QTest::newRow("intero") << 0 << "tastiera" << "1234" << "1.234|" << 0;
+    QTest::newRow("intero con decimali") << 0 << "tastiera" << "12,5" << "7|" << 1;
+}
+
+void TestControls::valutaIncolla()
+{
+    QFETCH(int, decimali);
+    QFETCH(QString, modo);
+    QFETCH(QString, incollato);
+    QFETCH(QString, atteso);
+    QFETCH(int, beep);
+    MessaggiFinti messaggi;
+    ValutaBox box(messaggi);
+    box.leggiProprieta(ValutaBox::proprietaImporto());
+    box.setDecimali(decimali);
+    digita(box.txtValuta(), QStringLiteral("7"));
+    if (modo == "tastiera") {
+        QGuiApplication::clipboard()->setText(incollato);
+        QTest::keyClick(box.txtValuta(), Qt::Key_V, Qt::ControlModifier);
+    } else if (modo == "trascinamento") {
+        QMimeData dati;
+        dati.setText(incollato);
+        QDragEnterEvent entra(QPoint(5, 5), Qt::CopyAction, &dati, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(box.txtValuta(), &entra);
+        QDropEvent evento(QPointF(5, 5), Qt::CopyAction, &dati, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(box.txtValuta(), &evento);
+    } else {
+        // An input method commits its text one filtered character at a time.
+        box.txtValuta()->setText(QString());
+        QInputMethodEvent evento;
+        evento.setCommitString(incollato.trimmed() == "12abc" ? QStringLiteral("7abc") : QStringLiteral("1234,5"));
+        QCoreApplication::sendEvent(box.txtValuta(), &evento);
+        if (incollato.trimmed() != "12abc") {
+            QCOMPARE(box.Text(), QStringLiteral("1.234,50"));
+            return;
+        }
+    }
+    // A drag moves the caret as it passes over the text: only the text counts there.
+    if (modo == "trascinamento")
+        QCOMPARE(box.Text(), Campo(atteso).testo);
+    else
+        QCOMPARE(Notazione(statoDi(box.txtValuta())), atteso);
+    QCOMPARE(messaggi.beep_, beep);
+}
+
+void TestControls::valutaProprietaSalvate()
+{
+    MessaggiFinti messaggi;
+    QWidget finestra;
+    ValutaBox box(messaggi, &finestra);
+    box.leggiProprieta(ValutaBox::proprietaImporto());
+    box.setBackColor(QColor(1, 2, 3));
+    box.setFontItalic(true);
+    box.setText(QStringLiteral("1.234,50"));
+    box.setToolTipText(QStringLiteral("Entrate"));
+    box.setCambio(Importo::daDecimillesimi(19362700));
+    box.setValuta(QStringLiteral("ITL"));
+    box.setValuta2(QStringLiteral("EUR"));
+    box.setDecimali(3);
+    box.setEnabled(false);
+
+    ProprietaSalvate salvate;
+    box.scriviProprieta(salvate);
+    // Written in the fixed order, defaults left out.
+    const QStringList ordine = {"BackColor", "Enabled",  "Font",   "FontItalic", "FontName", "FontSize",
+                                "Text",      "ToolTipText", "Cambio", "Valuta",  "Valuta2",  "Decimali",
+                                "Decimali2", "MaxLength"};
+    QCOMPARE(QStringList(salvate.chiavi()).join(u' '), ordine.join(u' '));
+
+    // Keys as a window definition holds them, in lower case.
+    ProprietaSalvate minuscole;
+    for (const auto &[chiave, valore] : salvate.valori())
+        minuscole.imposta(chiave.toLower(), valore);
+    ValutaBox letto(messaggi, &finestra);
+    letto.leggiProprieta(minuscole);
+    for (const char *nome : {"BackColor", "ForeColor", "Enabled", "Font", "FontItalic", "FontName", "FontSize",
+                             "Text", "ToolTipText", "Cambio", "Valuta", "Valuta2", "Decimali", "Decimali2",
+                             "MaxLength", "MousePointer"})
+        QCOMPARE(letto.property(nome), box.property(nome));
+    QCOMPARE(letto.Text(), QStringLiteral("1.234,50")); // not re-rendered while reading
+}
+
+void TestControls::valutaProprietaAssenti()
+{
+    MessaggiFinti messaggi;
+    ValutaBox box(messaggi);
+    box.setEnabled(false);
+    box.setDecimali(2);
+    box.leggiProprieta(ProprietaSalvate());
+    QCOMPARE(box.Text(), QStringLiteral("Text1"));
+    QVERIFY(box.Enabled());
+    QCOMPARE(box.Decimali(), 0);
+    QCOMPARE(box.MaxLength(), 0);
+    QCOMPARE(box.Cambio(), Importo());
+    QVERIFY(box.FontSize() > 0); // an absent size leaves the font usable
+
+    ProprietaSalvate imposta;
+    imposta.imposta(QStringLiteral("backcolor"), 0x8000000Fu);
+    imposta.imposta(QStringLiteral("ENABLED"), false);
+    box.leggiProprieta(imposta);
+    QCOMPARE(box.BackColor(), ColoreBloccato());
+    QVERIFY(!box.Enabled());
+}
+
+void TestControls::campoDecimaleReale()
+{
+    MessaggiFinti messaggi;
+    QLineEdit campo;
+    campo.setMaxLength(6);
+    ApplicaFiltroDecimale(&campo, messaggi);
+    digita(&campo, QStringLiteral("1234"));
+    QCOMPARE(Notazione(statoDi(&campo)), QStringLiteral("123|,00"));
+    QCOMPARE(messaggi.beep_, 1);
+    digita(&campo, QStringLiteral(",99"));
+    QCOMPARE(Notazione(statoDi(&campo)), QStringLiteral("123,99|"));
+    digita(&campo, QStringLiteral("9"));
+    QCOMPARE(Notazione(statoDi(&campo)), QStringLiteral("124,00|")); // rounded, never cut to 6
+    campo.setCursorPosition(0);
+    digita(&campo, QStringLiteral("a-")); // a letter, and a minus in a full field
+    QCOMPARE(campo.text(), QStringLiteral("124,00"));
+    QCOMPARE(messaggi.beep_, 3);
+    campo.setCursorPosition(3);
+    digita(&campo, QStringLiteral("B"));
+    campo.setCursorPosition(0);
+    digita(&campo, QStringLiteral("-"));
+    QCOMPARE(campo.text(), QStringLiteral("-12,00"));
+    QTest::keyClick(&campo, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(campo.text(), QStringLiteral("-12,00"));
+
+    EvidenziaCampoDecimale(&campo);
+    QCOMPARE(Sfondo(&campo), ColoreFuoco());
+    QCOMPARE(campo.selectedText(), QStringLiteral("-12,00"));
+}
+
+void TestControls::controllaPercentuale_data()
+{
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<QString>("atteso");
+    QTest::addColumn<bool>("valida");
+    QTest::newRow("vuoto") << "" << "0,00" << true;
+    QTest::newRow("99,99") << "99,99" << "99,99" << true;
+    QTest::newRow("100") << "100,00" << "100,00" << false;
+    QTest::newRow("-100") << "-100,00" << "-100,00" << false;
+    QTest::newRow("-5") << "-5,00" << "-5,00" << true;
+    QTest::newRow("raggruppato") << "1.2,5" << "12,50" << true;
+    QTest::newRow("enorme") << "99999999999999999999" << "99999999999999999999,00" << false;
+}
+
+void TestControls::controllaPercentuale()
+{
+    QFETCH(QString, testo);
+    QFETCH(QString, atteso);
+    QFETCH(bool, valida);
+    MessaggiFinti messaggi;
+    QLineEdit campo;
+    campo.setText(testo);
+    QCOMPARE(ControllaPercentuale(&campo, messaggi), valida);
+    QCOMPARE(campo.text(), atteso);
+    QCOMPARE(Sfondo(&campo), ColoreNormale());
+    QCOMPARE(messaggi.mostrati.size(), valida ? 0 : 1);
+    if (!valida) {
+        QCOMPARE(messaggi.mostrati[0].testo, QStringLiteral("VALORE ERRATO!"));
+        QCOMPARE(messaggi.mostrati[0].titolo, QStringLiteral("Attenzione"));
+        QCOMPARE(messaggi.beep_, 1);
+    }
+}
+
+void TestControls::normalizzaData_data()
+{
+    const QString anno = QString::number(QDate::currentDate().year());
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<QString>("atteso");
+    QTest::addColumn<bool>("valida");
+    QTest::newRow("vuota") << "__/__/____" << "__/__/____" << true;
+    QTest::newRow("senza anno") << "05/03/____" << "05/03/" + anno << true;
+    QTest::newRow("completa") << "29/02/2004" << "29/02/2004" << true;
+    QTest::newRow("anno a due cifre") << "05/03/05__" << "05/03/2005" << true;
+    QTest::newRow("giorno 32") << "32/01/2005" << "32/01/2005" << false;
+    QTest::newRow("senza mese") << "05/__/____" << "05/__/____" << false;
+}
+
+void TestControls::normalizzaData()
+{
+    QFETCH(QString, testo);
+    QFETCH(QString, atteso);
+    QFETCH(bool, valida);
+    MessaggiFinti messaggi;
+    CampoData campo;
+    QCOMPARE(campo.testoMaschera(), DataVuota);
+    campo.impostaTestoMaschera(testo);
+    QCOMPARE(campo.testoMaschera(), testo);
+    QCOMPARE(NormalizzaData(&campo, messaggi), valida);
+    QCOMPARE(campo.testoMaschera(), atteso);
+    QCOMPARE(messaggi.beep_, valida ? 0 : 1);
+}
+
+void TestControls::campiTesto()
+{
+    QVERIFY(!ContieneNonCifre(QStringLiteral("012")));
+    QVERIFY(!ContieneNonCifre(QString()));
+    QVERIFY(ContieneNonCifre(QStringLiteral("01A")));
+    QVERIFY(ContieneNonCifre(QStringLiteral("1 2")));
+
+    MessaggiFinti messaggi;
+    int cifra = '7', backspace = 8, lettera = 'x';
+    FiltraCifre(cifra, messaggi);
+    FiltraCifre(backspace, messaggi);
+    FiltraCifre(lettera, messaggi);
+    QCOMPARE(QList<int>({cifra, backspace, lettera}), QList<int>({'7', 8, 0}));
+    QCOMPARE(messaggi.beep_, 1);
+
+    QLineEdit campo;
+    campo.setText(QStringLiteral("  abc "));
+    EvidenziaESelezionaCampo(&campo);
+    QCOMPARE(campo.selectedText(), QStringLiteral("abc"));
+    QCOMPARE(Sfondo(&campo), ColoreFuoco());
+    campo.setText(QString());
+    EvidenziaESelezionaCampo(&campo);
+    QVERIFY(!campo.hasSelectedText());
+    QComboBox combo;
+    combo.setEditable(true);
+    combo.setEditText(QStringLiteral(" Vendita "));
+    NormalizzaCampo(&combo);
+    QCOMPARE(combo.currentText(), QStringLiteral("Vendita"));
+}
+
+void TestControls::bloccaSblocca()
+{
+    QWidget finestra;
+    auto crea = [&](auto *w, const char *nome, QWidget *dove = nullptr) {
+        w->setParent(dove ? dove : &finestra);
+        w->setObjectName(QString::fromLatin1(nome));
+        return w;
+    };
+    auto *codice = crea(new QLineEdit, "txtCodiceIva");
+    auto *descrizione = crea(new QLineEdit, "txtDescrizioneIva");
+    auto *cornice = crea(new QFrame, "fraDati");
+    auto *aliquota = crea(new QLineEdit, "txtAliquota", cornice);
+    auto *data = crea(new CampoData, "txtData", cornice);
+    auto *nota = crea(new QLineEdit, "txtNota", cornice);
+    auto *scelta = crea(new QCheckBox, "chkEsente");
+    auto *combo = crea(new QComboBox, "cmbTipo");
+    auto *salva = crea(new QPushButton, "cmdSalva");
+    auto *precedente = crea(new QPushButton, "cmdPre");
+    auto *etichetta = crea(new QLabel, "lblAliquota");
+    auto *importo = crea(new ValutaBox, "txtImporto");
+    DisabilitaCampo(nota);
+    salva->setEnabled(false);
+
+    PreparaMaschera(&finestra);
+    QCOMPARE(aliquota->height(), 21);
+    // Whatever happens in between, unlocking gives back the state at load.
+    salva->setEnabled(true);
+    AbilitaCampo(nota);
+    DisabilitaCampo(aliquota);
+
+    BloccaMaschera(QStringLiteral("txtCodiceIva"), QStringLiteral("txtDescrizioneIva"), &finestra);
+    QCOMPARE(ModoFinestra(&finestra), QString());
+    QVERIFY(codice->isEnabled() && descrizione->isEnabled() && precedente->isEnabled());
+    for (QWidget *w : std::initializer_list<QWidget *>{aliquota, data, nota, scelta, combo, salva, etichetta})
+        QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
+    QCOMPARE(Sfondo(data), ColoreBloccato());
+    QVERIFY(importo->Enabled()); // the amount control is not one of the locked kinds
+
+    SbloccaMaschera(QStringLiteral("txtCodiceIva"), QStringLiteral("txtDescrizioneIva"), &finestra);
+    QCOMPARE(ModoFinestra(&finestra), QStringLiteral("DATI"));
+    for (QWidget *w : std::initializer_list<QWidget *>{aliquota, data, scelta, combo, etichetta})
+        QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
+    QVERIFY(!nota->isEnabled());
+    QVERIFY(!salva->isEnabled());
+    QCOMPARE(Sfondo(aliquota), ColoreNormale());
+    QCOMPARE(Sfondo(combo), ColoreNormale());
+    QCOMPARE(Sfondo(nota), ColoreBloccato());
+    QVERIFY(!importo->txtValuta()->property("Tag").isValid()); // parts of a control are not controls
+}
+
+void TestControls::confermaModifiche_data()
+{
+    QTest::addColumn<bool>("modificato");
+    QTest::addColumn<int>("risposta"); // Messaggi::Risposta
+    QTest::addColumn<bool>("verifica");
+    QTest::addColumn<bool>("atteso");
+    QTest::addColumn<int>("salvataggi");
+    QTest::newRow("non modificato") << false << int(Messaggi::Risposta::Si) << true << true << 0;
+    QTest::newRow("no") << true << int(Messaggi::Risposta::No) << true << true << 0;
+    QTest::newRow("si, campi mancanti") << true << int(Messaggi::Risposta::Si) << false << false << 0;
+    QTest::newRow("si") << true << int(Messaggi::Risposta::Si) << true << true << 1;
+}
+
+void TestControls::confermaModifiche()
+{
+    QFETCH(bool, modificato);
+    QFETCH(int, risposta);
+    QFETCH(bool, verifica);
+    QFETCH(bool, atteso);
+    QFETCH(int, salvataggi);
+    MessaggiFinti messaggi;
+    messaggi.risposte = {Messaggi::Risposta(risposta)};
+    FinestraProva finestra;
+    finestra.verifica = verifica;
+    QCOMPARE(ConfermaModifiche(modificato, finestra, messaggi), atteso);
+    QCOMPARE(finestra.salvataggi, salvataggi);
+    QCOMPARE(messaggi.mostrati.size(), modificato ? 1 : 0);
+    if (modificato) {
+        QCOMPARE(messaggi.mostrati[0].testo, QStringLiteral("Vuoi mantenere le modifiche?"));
+        QCOMPARE(messaggi.mostrati[0].titolo, QStringLiteral("DATI MODIFICATI!"));
+        QCOMPARE(messaggi.mostrati[0].icona, Messaggi::Icona::Domanda);
+        QCOMPARE(messaggi.mostrati[0].pulsanti, Messaggi::Pulsanti::SiNo);
+        QCOMPARE(messaggi.beep_, 1);
+    }
+}
+
+void TestControls::modoSfondo()
+{
+    QImage immagine(10, 10, QImage::Format_RGB32);
+    QPainter pittore(&immagine);
+    ImpostaModoSfondo(pittore, false);
+    QCOMPARE(pittore.backgroundMode(), Qt::OpaqueMode);
+    ImpostaModoSfondo(pittore, true);
+    QCOMPARE(pittore.backgroundMode(), Qt::TransparentMode);
+}
+
+QTEST_MAIN(TestControls)
+#include "tst_controls.moc"
