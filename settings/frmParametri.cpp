@@ -1,0 +1,265 @@
+#include "frmParametri.h"
+
+#include "controls/CampiTesto.h"
+#include "controls/FormattazioneCampi.h"
+#include "core/Formato.h"
+#include "core/Messaggi.h"
+#include "core/Twip.h"
+#include "store/Azzeramento.h"
+#include "store/Campi.h"
+#include "store/CodiciIva.h"
+#include "store/Parametri.h"
+#include "vat/RicercaIva.h"
+
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+
+namespace {
+
+void posiziona(QWidget *w, const char *nome, int x, int y, int larghezza, int altezza)
+{
+    w->setObjectName(QString::fromLatin1(nome));
+    w->setGeometry(DaTwip(x), DaTwip(y), DaTwip(larghezza), DaTwip(altezza));
+}
+
+// Focus coming back with the window (after a message box or the lookup) is no entering or
+// leaving of the field.
+bool fuocoDelCampo(const QEvent *evento)
+{
+    const Qt::FocusReason motivo = static_cast<const QFocusEvent *>(evento)->reason();
+    return motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason;
+}
+
+} // namespace
+
+frmParametri::frmParametri(ArchivioDati &archivio, Messaggi &messaggi, const QString &percorsoArchivio,
+                           QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                          | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+      m_archivio(archivio), m_messaggi(messaggi), m_percorsoArchivio(percorsoArchivio)
+{
+    setObjectName(QStringLiteral("frmParametri"));
+    setWindowTitle(QStringLiteral("Parametri"));
+    setFixedSize(DaTwip(4800), DaTwip(2580));
+
+    m_frame5 = new QGroupBox(QStringLiteral("Parametri gestione I.V.A."), this);
+    posiziona(m_frame5, "Frame5", 120, 120, 4560, 1815);
+
+    m_chkGestioneIva = new QCheckBox(QStringLiteral("Attiva gestione I.V.A."), m_frame5);
+    posiziona(m_chkGestioneIva, "chkGestioneIva", 240, 360, 2500, 255);
+
+    m_label30 = new QLabel(QStringLiteral("Codice IVA proposto"), m_frame5);
+    posiziona(m_label30, "Label30", 240, 780, 1700, 255);
+
+    m_txtCodiceIvaStd = new QLineEdit(m_frame5);
+    posiziona(m_txtCodiceIvaStd, "txtCodiceIvaStd", 1980, 750, 495, 315);
+    m_txtCodiceIvaStd->setMaxLength(3);
+    m_txtCodiceIvaStd->setFont(QFont(QStringLiteral("Courier New"), 9));
+    m_txtCodiceIvaStd->installEventFilter(this);
+
+    m_txtDescrizioneIva = new QLineEdit(m_frame5);
+    posiziona(m_txtDescrizioneIva, "txtDescrizioneIva", 2535, 750, 1905, 315);
+    m_txtDescrizioneIva->setMaxLength(20);
+    m_txtDescrizioneIva->setReadOnly(true);
+    m_txtDescrizioneIva->setFocusPolicy(Qt::NoFocus);
+    ImpostaSfondo(m_txtDescrizioneIva, ColoreBloccato());
+
+    m_chkIvaTrimestrale = new QCheckBox(QStringLiteral("Iva trimestrale"), m_frame5);
+    posiziona(m_chkIvaTrimestrale, "chkIvaTrimestrale", 240, 1260, 2000, 255);
+
+    m_cmdAzzeraArchivi = new QPushButton(QStringLiteral("Azzera archivi"), this);
+    posiziona(m_cmdAzzeraArchivi, "cmdAzzeraArchivi", 120, 2070, 1815, 375);
+
+    m_cmdOk = new QPushButton(this);
+    posiziona(m_cmdOk, "cmdOk", 3120, 2070, 735, 375);
+    m_cmdOk->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    m_cmdAnnulla = new QPushButton(this);
+    posiziona(m_cmdAnnulla, "cmdAnnulla", 3945, 2070, 735, 375);
+    m_cmdAnnulla->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    m_cmdAnnulla->setToolTip(QStringLiteral("Esci"));
+    // Enter confirms nothing by itself: only a click on a button does.
+    for (QPushButton *b : {m_cmdAzzeraArchivi, m_cmdOk, m_cmdAnnulla}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+
+    connect(m_chkGestioneIva, &QCheckBox::clicked, this, &frmParametri::chkGestioneIva_Click);
+    connect(m_cmdOk, &QPushButton::clicked, this, &frmParametri::cmdOk_Click);
+    connect(m_cmdAnnulla, &QPushButton::clicked, this, &frmParametri::cmdAnnulla_Click);
+    connect(m_cmdAzzeraArchivi, &QPushButton::clicked, this, &frmParametri::cmdAzzeraArchivi_Click);
+
+    Form_Load();
+}
+
+QString frmParametri::titolo() const
+{
+    return windowTitle().toUpper();
+}
+
+void frmParametri::Form_Load()
+{
+    if (const QScreen *schermo = QGuiApplication::primaryScreen()) {
+        const QRect area = schermo->geometry();
+        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    }
+
+    // A failure to read is not told: the window opens with what it has. An empty table gets
+    // its row from the first confirmation.
+    try {
+        CursoreAttesa attesa(m_messaggi);
+        if (const std::optional<ParametriRecord> p = LeggiParametri(m_archivio)) {
+            m_chkGestioneIva->setChecked(LeggiCampo(p->gestioneIva, false));
+            m_txtCodiceIvaStd->setText(FormattaCampo(p->codiceIvaStandard, QString()));
+            txtCodiceIvaStd_LostFocus();
+            m_chkIvaTrimestrale->setChecked(LeggiCampo(p->ivaTrimestrale, false));
+        }
+    } catch (const ErroreArchivio &e) {
+        m_erroreLettura = e.codice();
+    }
+    m_messaggi.cursoreNormale();
+    chkGestioneIva_Click();
+}
+
+void frmParametri::chkGestioneIva_Click()
+{
+    if (m_chkGestioneIva->isChecked()) {
+        AbilitaCampo(m_txtCodiceIvaStd);
+        m_chkIvaTrimestrale->setEnabled(true);
+    } else {
+        m_txtCodiceIvaStd->clear();
+        txtCodiceIvaStd_LostFocus();
+        DisabilitaCampo(m_txtCodiceIvaStd);
+        m_chkIvaTrimestrale->setChecked(false);
+        m_chkIvaTrimestrale->setEnabled(false);
+    }
+}
+
+bool frmParametri::eventFilter(QObject *oggetto, QEvent *evento)
+{
+    if (oggetto == m_txtCodiceIvaStd) {
+        switch (evento->type()) {
+        case QEvent::FocusIn:
+            if (fuocoDelCampo(evento))
+                txtCodiceIvaStd_GotFocus();
+            break;
+        case QEvent::FocusOut:
+            if (fuocoDelCampo(evento))
+                txtCodiceIvaStd_LostFocus();
+            break;
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent *>(evento)->key() == Qt::Key_F4) {
+                txtCodiceIvaStd_KeyDown();
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return QDialog::eventFilter(oggetto, evento);
+}
+
+void frmParametri::txtCodiceIvaStd_GotFocus()
+{
+    EvidenziaESelezionaCampo(m_txtCodiceIvaStd);
+}
+
+void frmParametri::txtCodiceIvaStd_KeyDown()
+{
+    RicercaCodiceIvaDaCampo(m_txtCodiceIvaStd, m_messaggi, m_percorsoArchivio);
+    txtCodiceIvaStd_LostFocus();
+    m_txtCodiceIvaStd->setFocus(Qt::OtherFocusReason);
+    txtCodiceIvaStd_GotFocus();
+}
+
+void frmParametri::txtCodiceIvaStd_LostFocus()
+{
+    // The lookup has the focus: the code chosen is checked when it comes back.
+    if (RicercaInCorso)
+        return;
+    // Letters are the beginning of a description: look it up.
+    if (ContieneNonCifre(m_txtCodiceIvaStd->text())) {
+        txtCodiceIvaStd_KeyDown();
+        return;
+    }
+    NormalizzaCampo(m_txtCodiceIvaStd);
+    m_txtCodiceIvaStd->setText(RiformattaTesto(m_txtCodiceIvaStd->text().trimmed(), u"000"));
+
+    const QString codice = m_txtCodiceIvaStd->text();
+    if (codice.isEmpty()) {
+        m_txtDescrizioneIva->clear();
+        m_messaggi.cursoreNormale();
+        return;
+    }
+    try {
+        CursoreAttesa attesa(m_messaggi);
+        const std::optional<CodiceIvaRecord> trovato = CercaCodiceIva(m_archivio, codice);
+        if (trovato) {
+            m_txtDescrizioneIva->setText(FormattaCampo(trovato->descrizioneIva, QString()));
+            return;
+        }
+    } catch (const ErroreArchivio &e) {
+        m_messaggi.beep();
+        m_messaggi.mostra(QStringLiteral("Errore non gestito. Codice: %1").arg(e.codice()), titolo(),
+                          Messaggi::Icona::Esclamazione);
+        return;
+    }
+    m_messaggi.beep();
+    m_messaggi.mostra(QStringLiteral("Codice Iva inesistente!"), titolo(), Messaggi::Icona::Esclamazione);
+    m_txtCodiceIvaStd->setFocus(Qt::OtherFocusReason);
+}
+
+void frmParametri::cmdOk_Click()
+{
+    try {
+        // Parameters that could not be read are not overwritten with what the window guessed.
+        if (m_erroreLettura)
+            throw ErroreArchivio(*m_erroreLettura, QString());
+        CursoreAttesa attesa(m_messaggi);
+        ScriviParametri(m_archivio, ParametriRecord{m_chkGestioneIva->isChecked(), m_txtCodiceIvaStd->text(),
+                                                    m_chkIvaTrimestrale->isChecked()});
+    } catch (const ErroreArchivio &e) {
+        m_messaggi.beep();
+        m_messaggi.mostra(QStringLiteral("Errore non gestito, Codice: %1").arg(e.codice()), titolo(),
+                          Messaggi::Icona::Critico);
+        m_messaggi.cursoreNormale();
+        return;
+    }
+    accept();
+}
+
+void frmParametri::cmdAnnulla_Click()
+{
+    reject();
+}
+
+void frmParametri::cmdAzzeraArchivi_Click()
+{
+    m_messaggi.beep();
+    if (m_messaggi.mostra(QStringLiteral("Si desidera proseguire cancellando tutte le registrazioni?"),
+                          QStringLiteral("ATTENZIONE: Operazione irreversibile"), Messaggi::Icona::Domanda,
+                          Messaggi::Pulsanti::SiNo)
+        != Messaggi::Risposta::Si)
+        return;
+    try {
+        CursoreAttesa attesa(m_messaggi);
+        // One change: a failure leaves the three tables as they were, never half emptied.
+        AzzeraArchivio(m_archivio);
+    } catch (const ErroreArchivio &e) {
+        m_messaggi.beep();
+        m_messaggi.mostra(QStringLiteral("Errore non gestito. Codice: %1").arg(e.codice()), titolo(),
+                          Messaggi::Icona::Esclamazione);
+        return;
+    }
+    m_messaggi.beep();
+    m_messaggi.mostra(QStringLiteral("Azzeramento eseguito con successo."), windowTitle(),
+                      Messaggi::Icona::Esclamazione);
+}
