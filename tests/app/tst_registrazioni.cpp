@@ -1,0 +1,360 @@
+#include "support/ArchivioProva.h"
+#include "support/MessaggiFinti.h"
+
+#include "app/frmZentovo.h"
+#include "controls/CampoData.h"
+#include "controls/ValutaBox.h"
+#include "core/Numeri.h"
+#include "register/GrigliaMese.h"
+#include "store/Istruzione.h"
+#include "store/Registrazioni.h"
+#include "store/TotaliCassa.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+
+#include <sqlite3.h>
+
+namespace {
+
+struct Finestra {
+    explicit Finestra(const std::function<void(ArchivioDati &)> &prepara = {})
+    {
+        if (prepara)
+            prepara(prova.archivio());
+        finestra = std::make_unique<frmZentovo>(prova.archivio(), messaggi);
+        finestra->avvia(QDate(2004, 3, 15));
+        messaggi.mostrati.clear();
+    }
+
+    template <typename W> W *w(const char *nome) const { return finestra->findChild<W *>(nome); }
+    GrigliaMese *griglia() const { return w<GrigliaMese>("grdGesca"); }
+    AreaRegistrazione &area() const { return finestra->area(); }
+
+    void scrivi(const QString &data, const QString &operazione, const QString &entrate = {},
+                const QString &uscite = {})
+    {
+        w<CampoData>("txtDataRegistrazione")->impostaTestoMaschera(data);
+        w<QComboBox>("cmbOperazione")->setEditText(operazione);
+        w<ValutaBox>("txtEntrate")->setText(entrate);
+        w<ValutaBox>("txtUscite")->setText(uscite);
+    }
+    void clic(const char *pulsante) { w<QPushButton>(pulsante)->click(); }
+    QString ultimoMessaggio() const { return messaggi.mostrati.isEmpty() ? QString() : messaggi.mostrati.last().testo; }
+    QList<qint32> numeriDelMese(QDate mese)
+    {
+        QList<qint32> numeri;
+        PercorriMese(prova.archivio(), mese, [&](const RegistrazioneCassa &r) { numeri << r.numeroProgressivo; });
+        return numeri;
+    }
+    Importo entrateSalvate(int anno, int mese)
+    {
+        for (const TotaliMese &t : LeggiTotaliMesi(prova.archivio()))
+            if (t.anno == anno && t.mese == mese)
+                return t.totaleEntrate.value_or(Importo());
+        return Importo::daDecimillesimi(-1);
+    }
+    QString testoTotale(const char *nome) const { return w<QLineEdit>(nome)->text().trimmed(); }
+
+    ArchivioProva prova;
+    MessaggiFinti messaggi;
+    std::unique_ptr<frmZentovo> finestra;
+};
+
+void cinqueVoci(ArchivioDati &a)
+{
+    for (qint32 n = 1; n <= 5; ++n)
+        InserisciRegistrazione(a, Registrazione(n, QStringLiteral("%1/03/2004").arg(n, 2, 10, QChar('0')),
+                                                QStringLiteral("voce %1").arg(n), "10"));
+}
+
+const QDate marzo2004(2004, 3, 1);
+
+} // namespace
+
+class TestRegistrazioni : public QObject {
+    Q_OBJECT
+
+private slots:
+    void primaRegistrazione();
+    void numerazione_data();
+    void numerazione();
+    void verifica_data();
+    void verifica();
+    void inserimentoAltroMese_data();
+    void inserimentoAltroMese();
+    void inserimentoConVoceCaricata();
+    void modifica();
+    void modificaInAltroMese();
+    void cancellazione_data();
+    void cancellazione();
+    void scritturaFallita_data();
+    void scritturaFallita();
+};
+
+void TestRegistrazioni::primaRegistrazione()
+{
+    Finestra f;
+    f.scrivi("05/03/2004", "Incasso del giorno", "1.234,50");
+    f.clic("cmdIns");
+    QCOMPARE(f.messaggi.mostrati.size(), 1);
+    QCOMPARE(f.messaggi.mostrati[0].testo, "Archivio cassa vuoto!");
+    QCOMPARE(f.messaggi.mostrati[0].titolo, "Funzione NumeroProCas()");
+    QCOMPARE(f.numeriDelMese(marzo2004), QList<qint32>{1});
+    QCOMPARE(f.griglia()->righe(), 3);
+    QCOMPARE(f.griglia()->testoCella(1, 1).trimmed(), "Incasso del giorno");
+    QCOMPARE(f.griglia()->primaRigaSelezionata(), 1);
+    QCOMPARE(f.testoTotale("txtEntrateMese"), "1.234,50");
+    QCOMPARE(f.entrateSalvate(2004, 3), ValoreImporto("1234,5"));
+    // The area is cleared and the description learned.
+    QCOMPARE(f.w<CampoData>("txtDataRegistrazione")->testoMaschera(), "__/__/____");
+    QCOMPARE(f.w<QComboBox>("cmbOperazione")->currentText(), "");
+    QCOMPARE(f.w<QComboBox>("cmbOperazione")->findText("Incasso del giorno"), 0);
+
+    // A second entry on an earlier day still goes to the end of the grid.
+    f.scrivi("01/03/2004", "Incasso del giorno", {}, "4");
+    f.clic("cmdIns");
+    QCOMPARE(f.griglia()->testoCella(2, 0), "01/03/2004");
+    QCOMPARE(f.testoTotale("txtSaldoFineMese"), "1.230,50");
+    QCOMPARE(f.w<QComboBox>("cmbOperazione")->count(), 1);
+}
+
+void TestRegistrazioni::numerazione_data()
+{
+    QTest::addColumn<int>("eliminata");
+    QTest::addColumn<int>("prossimo");
+    QTest::newRow("l'ultima") << 5 << 5;
+    QTest::newRow("una di mezzo") << 3 << 6;
+}
+
+void TestRegistrazioni::numerazione()
+{
+    QFETCH(int, eliminata);
+    QFETCH(int, prossimo);
+    Finestra f(cinqueVoci);
+    EliminaRegistrazione(f.prova.archivio(), eliminata);
+    QCOMPARE(f.area().NumeroProCas(), prossimo);
+    QVERIFY(f.messaggi.mostrati.isEmpty());
+}
+
+void TestRegistrazioni::verifica_data()
+{
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<QString>("operazione");
+    QTest::addColumn<QString>("imponibile");
+    QTest::addColumn<QString>("dataIva");
+    QTest::addColumn<QString>("messaggio");
+    QTest::addColumn<QString>("campo");
+    const QString vuota = "__/__/____";
+    QTest::newRow("valida") << "05/03/2004" << "x" << "" << vuota << "" << "";
+    QTest::newRow("primo giorno") << "01/01/1996" << "x" << "" << vuota << "" << "";
+    QTest::newRow("ultimo giorno") << "31/12/2008" << "x" << "" << vuota << "" << "";
+    QTest::newRow("senza data") << vuota << "x" << "" << vuota
+                                << "La data di registrazione e' un campo obbligatorio!" << "txtDataRegistrazione";
+    QTest::newRow("prima del 1996") << "31/12/1995" << "x" << "" << vuota
+                                    << "La data di registrazione e fuori dall'intervallo date gestito!"
+                                    << "txtDataRegistrazione";
+    QTest::newRow("dopo il 2008") << "01/01/2009" << "x" << "" << vuota
+                                  << "La data di registrazione e fuori dall'intervallo date gestito!"
+                                  << "txtDataRegistrazione";
+    QTest::newRow("data illeggibile") << "32/01/2005" << "x" << "" << vuota
+                                      << "La data di registrazione e fuori dall'intervallo date gestito!"
+                                      << "txtDataRegistrazione";
+    QTest::newRow("senza descrizione") << "05/03/2004" << "" << "" << vuota
+                                       << "La descrizione operazione e' un campo obbligatorio!" << "cmbOperazione";
+    QTest::newRow("imponibile zero senza data iva") << "05/03/2004" << "x" << "0,00" << vuota << "" << "";
+    QTest::newRow("imponibile senza data iva")
+        << "05/03/2004" << "x" << "10,00" << vuota
+        << "Se c'e' dell'Imponibile + Iva, la data di competenza iva è obbligatoria." << "txtDataDoc";
+    QTest::newRow("data iva illeggibile") << "05/03/2004" << "x" << "10,00" << "31/02/2004"
+                                          << "La data di competenza iva non è una data valida." << "txtDataDoc";
+}
+
+void TestRegistrazioni::verifica()
+{
+    QFETCH(QString, data);
+    QFETCH(QString, operazione);
+    QFETCH(QString, imponibile);
+    QFETCH(QString, dataIva);
+    QFETCH(QString, messaggio);
+    QFETCH(QString, campo);
+    Finestra f;
+    f.finestra->show();
+    QVERIFY(QTest::qWaitForWindowActive(f.finestra.get()));
+    f.w<QPushButton>("cmdIns")->setFocus();
+    f.scrivi(data, operazione);
+    f.w<ValutaBox>("txtImponibileIva")->setText(imponibile);
+    f.w<CampoData>("txtDataDoc")->impostaTestoMaschera(dataIva);
+    QCOMPARE(f.area().verifica_campi_necessari(), messaggio.isEmpty());
+    QCOMPARE(f.ultimoMessaggio(), messaggio);
+    if (!campo.isEmpty()) {
+        QCOMPARE(f.messaggi.mostrati.last().titolo, f.finestra->windowTitle().toUpper());
+        QWidget *atteso = f.w<QWidget>(campo.toLatin1());
+        // The VAT date is hidden while VAT management is off and cannot take the focus.
+        if (atteso->isVisible())
+            QVERIFY(atteso == QApplication::focusWidget() || atteso->isAncestorOf(QApplication::focusWidget()));
+    }
+}
+
+void TestRegistrazioni::inserimentoAltroMese_data()
+{
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<QString>("anno");
+    QTest::addColumn<int>("mese");
+    QTest::newRow("mese dopo") << "10/04/2004" << "2004" << 3;
+    QTest::newRow("anno prima") << "10/03/2003" << "2003" << 2;
+}
+
+void TestRegistrazioni::inserimentoAltroMese()
+{
+    QFETCH(QString, data);
+    QFETCH(QString, anno);
+    QFETCH(int, mese);
+    Finestra f(cinqueVoci);
+    f.scrivi(data, "altrove", "7");
+    f.clic("cmdIns");
+    QCOMPARE(f.ultimoMessaggio(), "Registrazione appartenente ad un altro mese.");
+    QCOMPARE(f.w<QComboBox>("cmbAnno")->currentText(), anno);
+    QCOMPARE(f.w<QTabBar>("tabMesi")->currentIndex(), mese);
+    QCOMPARE(f.griglia()->righe(), 3);
+    QCOMPARE(f.griglia()->testoCella(1, 4).trimmed(), "6");
+    QCOMPARE(f.testoTotale("txtEntrateMese"), "7,00");
+    QCOMPARE(f.entrateSalvate(2004, 3), ValoreImporto("50")); // March is unchanged
+}
+
+void TestRegistrazioni::inserimentoConVoceCaricata()
+{
+    Finestra f(cinqueVoci);
+    f.griglia()->setCurrentCell(1, 0);
+    emit f.griglia()->DblClick();
+    QCOMPARE(f.w<QLineEdit>("txtNumProg")->text(), "2");
+    f.w<QComboBox>("cmbOperazione")->setEditText("copia");
+    f.clic("cmdIns");
+    QCOMPARE(f.numeriDelMese(marzo2004), QList<qint32>({1, 2, 6, 3, 4, 5})); // same day as entry 2
+    QCOMPARE(CercaRegistrazione(f.prova.archivio(), 2)->operazione, "voce 2");
+    QCOMPARE(CercaRegistrazione(f.prova.archivio(), 6)->operazione, "copia");
+    QVERIFY(f.griglia()->isEnabled());
+    QVERIFY(!f.w<QPushButton>("cmdVar")->isEnabled());
+    QCOMPARE(f.area().RigaInModifica(), -1);
+}
+
+void TestRegistrazioni::modifica()
+{
+    Finestra f(cinqueVoci);
+    f.griglia()->setCurrentCell(2, 0);
+    emit f.griglia()->DblClick();
+    f.w<ValutaBox>("txtEntrate")->setText("25,00");
+    f.clic("cmdVar");
+    QVERIFY(f.messaggi.mostrati.isEmpty());
+    QCOMPARE(CercaRegistrazione(f.prova.archivio(), 3)->entrate, ValoreImporto("25"));
+    QCOMPARE(f.testoTotale("txtEntrateMese"), "65,00");
+    QCOMPARE(f.entrateSalvate(2004, 3), ValoreImporto("65"));
+    QCOMPARE(f.griglia()->primaRigaSelezionata(), 3);
+    QVERIFY(f.griglia()->isEnabled());
+    QVERIFY(!f.w<QPushButton>("cmdVar")->isEnabled());
+    QCOMPARE(f.w<QLineEdit>("txtNumProg")->text(), "");
+
+    // The entry vanished meanwhile: nothing is written and the entry stays loaded.
+    f.griglia()->setCurrentCell(0, 0);
+    emit f.griglia()->DblClick();
+    EliminaRegistrazione(f.prova.archivio(), 1);
+    f.clic("cmdVar");
+    QCOMPARE(f.ultimoMessaggio(), "Errore durante la variazione del record!");
+    QVERIFY(!CercaRegistrazione(f.prova.archivio(), 1));
+    QVERIFY(!f.griglia()->isEnabled());
+}
+
+void TestRegistrazioni::modificaInAltroMese()
+{
+    Finestra f(cinqueVoci);
+    f.griglia()->setCurrentCell(0, 0);
+    emit f.griglia()->DblClick();
+    f.w<CampoData>("txtDataRegistrazione")->impostaTestoMaschera("20/04/2004");
+    f.clic("cmdVar");
+    QCOMPARE(f.ultimoMessaggio(), "Registrazione appartenente ad un altro mese.");
+    QCOMPARE(f.w<QTabBar>("tabMesi")->currentIndex(), 3);
+    QCOMPARE(f.griglia()->testoCella(1, 4).trimmed(), "1");
+    // The month it left has its stored totals brought up to date at once.
+    QCOMPARE(f.entrateSalvate(2004, 3), ValoreImporto("40"));
+    QCOMPARE(f.testoTotale("txtEntrateMeseP"), "40,00");
+}
+
+void TestRegistrazioni::cancellazione_data()
+{
+    QTest::addColumn<int>("prima");
+    QTest::addColumn<int>("ultima");
+    QTest::addColumn<bool>("conferma");
+    QTest::addColumn<QList<qint32>>("restano");
+    QTest::newRow("tre righe") << 2 << 4 << true << QList<qint32>({1, 5});
+    QTest::newRow("una riga") << 5 << 5 << true << QList<qint32>({1, 2, 3, 4});
+    QTest::newRow("solo la riga vuota") << 6 << 6 << true << QList<qint32>({1, 2, 3, 4, 5});
+    QTest::newRow("risposta no") << 1 << 5 << false << QList<qint32>({1, 2, 3, 4, 5});
+}
+
+void TestRegistrazioni::cancellazione()
+{
+    QFETCH(int, prima);
+    QFETCH(int, ultima);
+    QFETCH(bool, conferma);
+    QFETCH(QList<qint32>, restano);
+    Finestra f(cinqueVoci);
+    f.griglia()->selezionaRighe(prima, ultima);
+    f.messaggi.risposte << (conferma ? Messaggi::Risposta::Si : Messaggi::Risposta::No);
+    f.clic("cmdCanc");
+    QCOMPARE(f.messaggi.mostrati.size(), 1);
+    QCOMPARE(f.messaggi.mostrati[0].testo, "Attenzione! Tutte le righe selezionate verranno cancellate!\r\rProcedo?");
+    QCOMPARE(f.messaggi.mostrati[0].icona, Messaggi::Icona::Domanda);
+    QCOMPARE(f.numeriDelMese(marzo2004), restano);
+    QCOMPARE(f.griglia()->righe(), int(restano.size()) + 2);
+    QCOMPARE(f.entrateSalvate(2004, 3), Importo::daUnita(10 * restano.size()));
+}
+
+void TestRegistrazioni::scritturaFallita_data()
+{
+    QTest::addColumn<QString>("pulsante");
+    QTest::addColumn<QByteArray>("guasto");
+    QTest::addColumn<int>("codice");
+    // Another program holds the archive locked: the write cannot start.
+    QTest::newRow("inserimento, archivio bloccato") << "cmdIns" << QByteArray() << 5;
+    QTest::newRow("cancellazione, archivio bloccato") << "cmdCanc" << QByteArray() << 5;
+    // The month totals cannot be stored after the row was: the row is taken back too.
+    QTest::newRow("inserimento, totali non scrivibili")
+        << "cmdIns"
+        << QByteArray("CREATE TRIGGER guasto BEFORE UPDATE ON \"Totali di Cassa\" BEGIN SELECT RAISE(ABORT, 'disco pieno'); END")
+        << 19;
+}
+
+void TestRegistrazioni::scritturaFallita()
+{
+    QFETCH(QString, pulsante);
+    QFETCH(QByteArray, guasto);
+    QFETCH(int, codice);
+    Finestra f(cinqueVoci);
+    sqlite3 *altro = nullptr;
+    sqlite3_open(QFile::encodeName(f.prova.percorso()).constData(), &altro);
+    if (guasto.isEmpty())
+        QCOMPARE(sqlite3_exec(altro, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    else
+        f.prova.archivio().esegui(guasto.constData());
+
+    f.scrivi("06/03/2004", "nuova", "100");
+    f.griglia()->selezionaRighe(1, 5);
+    f.clic(pulsante.toLatin1());
+    sqlite3_exec(altro, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(altro);
+
+    QCOMPARE(f.ultimoMessaggio(), QStringLiteral("Errore nell'accesso alla tabella 'Zentovo'\r\rCodice errore = %1").arg(codice));
+    QCOMPARE(f.numeriDelMese(marzo2004), QList<qint32>({1, 2, 3, 4, 5}));
+    QCOMPARE(f.griglia()->righe(), 7);
+    QCOMPARE(f.testoTotale("txtEntrateMese"), "50,00");
+    QCOMPARE(f.entrateSalvate(2004, 3), ValoreImporto("50"));
+    QCOMPARE(f.messaggi.attese, 0);
+    if (pulsante == "cmdIns") // the typed entry is kept, to be tried again
+        QCOMPARE(f.w<QComboBox>("cmbOperazione")->currentText(), "nuova");
+}
+
+QTEST_MAIN(TestRegistrazioni)
+#include "tst_registrazioni.moc"
