@@ -1,8 +1,12 @@
 // Month read through the store against the bare statement over the same rows, and the
-// insert of one entry with every write on disk.
+// insert and delete of one entry as the entry buttons do them, every write on disk.
 #include "GeneraArchivio.h"
 
+#include "core/Numeri.h"
 #include "register/RigaGriglia.h"
+#include "register/ScritturaCassa.h"
+#include "register/TotaliRegistro.h"
+#include "store/TotaliCassa.h"
 #include "store/Istruzione.h"
 #include "store/Registrazioni.h"
 
@@ -64,21 +68,56 @@ void MeseIstruzioneNuda(benchmark::State &state)
 }
 BENCHMARK(MeseIstruzioneNuda)->Unit(benchmark::kMicrosecond);
 
-void InserimentoRegistrazione(benchmark::State &state)
+RegistrazioneCassa nuovaRegistrazione(qint32 numero)
 {
-    ArchivioDati &a = archivio().archivio();
-    qint32 numero = UltimoNumeroProgressivo(a).value_or(0);
     RegistrazioneCassa r;
-    r.dataRegistrazione = QDate(2008, 12, 31);
+    r.numeroProgressivo = numero;
+    r.dataRegistrazione = QDate(2004, 3, 31);
     r.operazione = QStringLiteral("Incasso");
     r.entrate = Importo::daUnita(10);
     r.uscite = Importo();
+    r.codiceIva = QString();
+    r.imponibileIva = Importo();
+    return r;
+}
+
+// An insert as the insert button does it: the next number, then the row and the month's
+// totals as one change, every write on disk.
+void InserimentoRegistrazione(benchmark::State &state)
+{
+    ArchivioDati &a = archivio().archivio();
+    TotaliMese totali{2004, 3, Importo(), Importo()};
     for (auto _ : state) {
-        r.numeroProgressivo = ++numero;
-        InserisciRegistrazione(a, r);
+        const qint32 numero = UltimoNumeroProgressivo(a).value_or(0) + 1;
+        *totali.totaleEntrate += Importo::daUnita(10);
+        InserisciRegistrazioneConTotali(a, nuovaRegistrazione(numero), totali);
     }
 }
 BENCHMARK(InserimentoRegistrazione)->Unit(benchmark::kMillisecond);
+
+// A delete as the delete button does it: the row removed as one change, then the month shown
+// loaded again with its totals stored and the totals brought forward summed.
+void CancellazioneRegistrazione(benchmark::State &state)
+{
+    ArchivioDati &a = archivio().archivio();
+    for (auto _ : state) {
+        state.PauseTiming();
+        const qint32 numero = UltimoNumeroProgressivo(a).value_or(0) + 1;
+        InserisciRegistrazione(a, nuovaRegistrazione(numero));
+        state.ResumeTiming();
+        EliminaRegistrazioni(a, {numero});
+        TotaliMese totali{2004, 3, Importo(), Importo()};
+        PercorriMese(a, meseMisurato, [&](const RegistrazioneCassa &r) {
+            const RigaGriglia riga = RigaGriglia::daRegistrazione(r);
+            *totali.totaleEntrate += ValoreImporto(riga.entrate);
+            *totali.totaleUscite += ValoreImporto(riga.uscite);
+            benchmark::DoNotOptimize(riga.testo());
+        });
+        SalvaTotaliMese(a, totali);
+        benchmark::DoNotOptimize(SommaTotaliPrecedenti(a, 2004, 2));
+    }
+}
+BENCHMARK(CancellazioneRegistrazione)->Unit(benchmark::kMillisecond);
 
 // Remembers each benchmark's time so the month read can be reported as a ratio.
 class Rapporto : public benchmark::ConsoleReporter {
