@@ -6,9 +6,12 @@
 #include "core/Twip.h"
 #include "print/StampaMese.h"
 #include "register/GrigliaMese.h"
+#include "settings/frmParametri.h"
 #include "splash/FRMINFO.h"
 #include "store/Campi.h"
 #include "store/Parametri.h"
+#include "vat/frmCodiciIva.h"
+#include "vat/frmSituazioneIva.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -250,6 +253,20 @@ void frmZentovo::creaBarraComandi()
         m_messaggi.cursoreNormale();
         info.exec();
     });
+    connect(findChild<QPushButton *>("cmdServizi"), &QPushButton::clicked, this, &frmZentovo::cmdServizi_Click);
+    connect(findChild<QPushButton *>("cmdCodiciIva"), &QPushButton::clicked, this, [this] {
+        m_messaggi.cursoreAttesa();
+        frmCodiciIva codici(m_archivio, m_messaggi, this);
+        m_messaggi.cursoreNormale();
+        codici.exec();
+    });
+    connect(findChild<QPushButton *>("cmdSituazioneIva"), &QPushButton::clicked, this, [this] {
+        m_messaggi.cursoreAttesa();
+        frmSituazioneIva situazione(m_archivio, m_messaggi, findChild<QComboBox *>("cmbAnno")->currentText(),
+                                    m_ivaTrimestrale, this);
+        m_messaggi.cursoreNormale();
+        situazione.exec();
+    });
     connect(findChild<QPushButton *>("cmdCopia"), &QPushButton::clicked, this, [this] { m_vista->cmdCopia_Click(); });
     connect(findChild<QPushButton *>("cmdStampa"), &QPushButton::clicked, this, &frmZentovo::cmdStampa_Click);
 }
@@ -308,6 +325,20 @@ void frmZentovo::cmdStampa_Click()
     StampaMese(m_messaggi, dati);
 }
 
+void frmZentovo::cmdServizi_Click()
+{
+    m_messaggi.cursoreAttesa();
+    {
+        frmParametri parametri(m_archivio, m_messaggi, m_archivio.percorso(), this);
+        m_messaggi.cursoreNormale(); // the hourglass would cover the window being used
+        parametri.exec();
+    }
+    // The parameters or the archive may have changed: everything shown follows them.
+    Carica_parametri_predefiniti();
+    ImpostaGestioni();
+    m_vista->CaricaMese(m_vista->MeseCorrente());
+}
+
 void frmZentovo::Carica_parametri_predefiniti()
 {
     try {
@@ -316,6 +347,7 @@ void frmZentovo::Carica_parametri_predefiniti()
             m_codiceIvaStandard = LeggiCampo(parametri->codiceIvaStandard, QString());
             m_ivaTrimestrale = LeggiCampo(parametri->ivaTrimestrale, false);
         }
+        m_area->rigaIva().impostaCodiceIvaStandard(m_codiceIvaStandard);
     } catch (const ErroreArchivio &errore) {
         m_messaggi.beep();
         m_messaggi.mostra(

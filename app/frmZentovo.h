@@ -30,6 +30,7 @@ public:
     void ImpostaGestioni();
     void GestisciScoll(QWidget *controllo);
     void cmdStampa_Click();
+    void cmdServizi_Click();
 
     VistaMese &vista() { return *m_vista; }
     AreaRegistrazione &area() { return *m_area; }

@@ -1,6 +1,5 @@
 #include "AreaRegistrazione.h"
 
-#include "ImpostaIva.h"
 #include "RigaGriglia.h"
 #include "ScritturaCassa.h"
 #include "controls/CampoData.h"
@@ -9,7 +8,6 @@
 #include "core/Formato.h"
 #include "core/Numeri.h"
 #include "store/Campi.h"
-#include "store/CodiciIva.h"
 #include "store/ContiUtilizzati.h"
 #include "store/Registrazioni.h"
 
@@ -43,7 +41,10 @@ bool spostamentoDiFuoco(const QEvent *evento)
 AreaRegistrazione::AreaRegistrazione(ArchivioDati &archivio, Messaggi &messaggi, VistaMese &vista, QWidget *finestra,
                                      const Controlli &controlli)
     : QObject(finestra), m_archivio(archivio), m_messaggi(messaggi), m_vista(vista), m_finestra(finestra),
-      m_c(controlli)
+      m_c(controlli),
+      m_rigaIva(new RigaIva(archivio, messaggi, finestra,
+                            {m_c.txtCodiceIva, m_c.txtDescrizioneIva, m_c.txtAliquota, m_c.txtImponibileIva,
+                             m_c.txtImpostaIva, m_c.txtDataDoc, m_c.txtEntrate, m_c.txtUscite, m_c.cmdIns}))
 {
     for (QWidget *campo : {static_cast<QWidget *>(m_c.txtDataRegistrazione), static_cast<QWidget *>(m_c.txtDataDoc),
                            static_cast<QWidget *>(m_c.cmbOperazione)})
@@ -131,7 +132,7 @@ void AreaRegistrazione::azzera_campi()
     m_c.txtEntrate->setText(QString());
     m_c.txtNumProg->clear();
     m_c.txtCodiceIva->clear();
-    codiceIvaLasciato();
+    m_rigaIva->txtCodiceIva_LostFocus();
     m_c.txtImponibileIva->setText(QString());
     m_c.txtImpostaIva->setText(QString());
     m_c.txtDataDoc->impostaTestoMaschera(DataVuota);
@@ -319,10 +320,10 @@ void AreaRegistrazione::caricaRegistrazione(const RegistrazioneCassa &r, int rig
     m_c.txtEntrate->setText(FormattaCampo(r.entrate, QString()));
     m_c.txtUscite->setText(FormattaCampo(r.uscite, QString()));
     m_c.txtCodiceIva->setText(FormattaCampo(r.codiceIva, QString()));
-    codiceIvaLasciato();
+    m_rigaIva->txtCodiceIva_LostFocus();
     m_c.txtImponibileIva->setText(FormattaCampo(r.imponibileIva, QString()));
     m_c.txtDataDoc->impostaTestoMaschera(FormattaCampo(r.dataDocumento, DataVuota));
-    ricalcolaImpostaIva();
+    m_rigaIva->ricalcolaImpostaIva();
     if (!m_c.txtCodiceIva->text().trimmed().isEmpty()) {
         AbilitaCampo(m_c.txtImponibileIva);
         AbilitaCampo(m_c.txtDataDoc);
@@ -338,28 +339,6 @@ void AreaRegistrazione::impostaModoModifica(bool modifica)
                        static_cast<QWidget *>(v.cmbAnno), static_cast<QWidget *>(v.tabMesi)})
         w->setEnabled(!modifica);
     m_c.cmdVar->setEnabled(modifica);
-}
-
-void AreaRegistrazione::codiceIvaLasciato()
-{
-    const QString codice = m_c.txtCodiceIva->text().trimmed();
-    if (codice.isEmpty()) {
-        m_c.txtDescrizioneIva->clear();
-        m_c.txtAliquota->clear();
-        m_c.txtImponibileIva->setText(QString());
-        m_c.txtDataDoc->impostaTestoMaschera(DataVuota);
-    } else if (const auto trovato = CercaCodiceIva(m_archivio, codice)) {
-        m_c.txtDescrizioneIva->setText(FormattaCampo(trovato->descrizioneIva, QString()));
-        m_c.txtAliquota->setText(FormattaCampo(trovato->aliquota, QString()));
-    }
-    ricalcolaImpostaIva();
-}
-
-void AreaRegistrazione::ricalcolaImpostaIva()
-{
-    const Importo imposta =
-        CalcolaImpostaIva(ValoreImporto(m_c.txtImponibileIva->Text()), ValoreImporto(m_c.txtAliquota->text()));
-    m_c.txtImpostaIva->setText(FormattaNumero(imposta, u"###,###,###,##0.00"));
 }
 
 bool AreaRegistrazione::eventFilter(QObject *oggetto, QEvent *evento)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CampiRegistrazione.h"
+#include "RigaIva.h"
 #include "VistaMese.h"
 #include "core/Messaggi.h"
 #include "store/ArchivioDati.h"
@@ -54,9 +55,7 @@ public:
     void caricaRegistrazione(const RegistrazioneCassa &registrazione, int riga);
     int RigaInModifica() const { return m_rigaInModifica; }
 
-    // Leaving the VAT code: description and rate of the code, the VAT recomputed.
-    void codiceIvaLasciato();
-    void ricalcolaImpostaIva();
+    RigaIva &rigaIva() { return *m_rigaIva; }
 
     CampiRegistrazione campi() const;
 
@@ -76,4 +75,5 @@ private:
     QWidget *m_finestra;
     Controlli m_c;
     int m_rigaInModifica = -1;
+    RigaIva *m_rigaIva;
 };

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/Messaggi.h"
+#include "store/ArchivioDati.h"
+
+#include <QObject>
+
+class CampoData;
+class QLineEdit;
+class QPushButton;
+class ValutaBox;
+
+// The VAT row of an entry: the code checked and completed, its description and rate, the
+// amount including VAT proposed from the receipt or payment, and the VAT it contains.
+class RigaIva : public QObject {
+    Q_OBJECT
+
+public:
+    struct Controlli {
+        QLineEdit *txtCodiceIva;
+        QLineEdit *txtDescrizioneIva;
+        QLineEdit *txtAliquota;
+        ValutaBox *txtImponibileIva;
+        ValutaBox *txtImpostaIva;
+        CampoData *txtDataDoc;
+        ValutaBox *txtEntrate;
+        ValutaBox *txtUscite;
+        QPushButton *cmdIns;
+    };
+
+    // `finestra` gives the caption that titles the messages.
+    RigaIva(ArchivioDati &archivio, Messaggi &messaggi, QWidget *finestra, const Controlli &controlli);
+
+    // The code proposed in an empty code box (from the parameters).
+    void impostaCodiceIvaStandard(const QString &codice) { m_codiceIvaStandard = codice; }
+
+    void txtCodiceIva_GotFocus();
+    void txtCodiceIva_F4();
+    void txtCodiceIva_LostFocus();
+    void txtImponibileIva_GotFocus();
+    void txtImponibileIva_LostFocus();
+    void ImpostaImponibileIva();
+    void ricalcolaImpostaIva();
+
+protected:
+    bool eventFilter(QObject *oggetto, QEvent *evento) override;
+
+private:
+    bool senzaCodice() const;
+
+    ArchivioDati &m_archivio;
+    Messaggi &m_messaggi;
+    QWidget *m_finestra;
+    Controlli m_c;
+    QString m_codiceIvaStandard;
+};
