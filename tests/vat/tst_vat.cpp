@@ -3,13 +3,17 @@
 
 #include "store/CodiciIva.h"
 #include "vat/RicercaIva.h"
+#include "vat/frmCodiciIva.h"
 #include "vat/frmRicercaIva.h"
+
+#include "controls/FormattazioneCampi.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 #include <QtTest>
 
@@ -72,6 +76,42 @@ void scegliRiga(frmRicercaIva *dialogo, int riga)
     lista->setCurrentRow(riga);
 }
 
+// The code window on a small table: 001 (rate 0, art. 8), 005 (rate 0, exempt invoices), 022 (22).
+struct FinestraCodici {
+    ArchivioProva prova;
+    MessaggiFinti messaggi;
+    std::unique_ptr<frmCodiciIva> finestra;
+
+    FinestraCodici()
+    {
+        auto r = codice(QStringLiteral("001"), QStringLiteral("Esente art. 10"));
+        r.flagArticolo8 = true;
+        SalvaCodiceIva(prova.archivio(), r);
+        r = codice(QStringLiteral("005"), QStringLiteral("Cinque"));
+        r.flagFattureEsenti = true;
+        SalvaCodiceIva(prova.archivio(), r);
+        SalvaCodiceIva(prova.archivio(), codice(QStringLiteral("022"), QStringLiteral("Iva 22%"), QStringLiteral("22")));
+        finestra = std::make_unique<frmCodiciIva>(prova.archivio(), messaggi);
+        finestra->show();
+        finestra->activateWindow();
+        if (!QTest::qWaitForWindowActive(finestra.get()))
+            qWarning("the window did not become active");
+    }
+
+    template <typename T = QLineEdit> T *c(const char *nome) const
+    {
+        return finestra->findChild<T *>(QString::fromLatin1(nome));
+    }
+    QString fuoco() const { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
+    // Types a code in the key box and tabs to the description.
+    void apri(const QString &codiceDigitato)
+    {
+        QTest::keyClicks(c("txtCodiceIva"), codiceDigitato);
+        QTest::keyClick(c("txtCodiceIva"), Qt::Key_Tab);
+    }
+    std::optional<CodiceIvaRecord> letto(const QString &codiceIva) { return CercaCodiceIva(prova.archivio(), codiceIva); }
+};
+
 } // namespace
 
 class TestVat : public QObject {
@@ -87,6 +127,24 @@ private slots:
     void ricercaArchivioVuoto();
     void ricercaArchivioMancante();
     void ricercaDaCampo();
+
+    void codiceDigitato_data();
+    void codiceDigitato();
+    void codiceNonValido_data();
+    void codiceNonValido();
+    void codiceNuovoSalvato();
+    void codiceDaRicerca();
+    void precedenteSuccessivo_data();
+    void precedenteSuccessivo();
+    void aliquota_data();
+    void aliquota();
+    void salvaSenzaDescrizione();
+    void descrizioneNonRicaricata();
+    void cancellaConEscape();
+    void confermaPrimaDiSpostarsi();
+    void ripristina();
+    void chiusura_data();
+    void chiusura();
 };
 
 void TestVat::ricerca_data()
@@ -301,6 +359,327 @@ void TestVat::ricercaDaCampo()
     RicercaCodiceIvaDaCampo(&campo, messaggi, prova.percorso());
     QCOMPARE(campo.text(), QString());
     QVERIFY(!RicercaInCorso);
+}
+
+void TestVat::codiceDigitato_data()
+{
+    QTest::addColumn<QString>("digitato");
+    QTest::addColumn<QString>("mostrato");
+    QTest::addColumn<bool>("esistente");
+    QTest::addColumn<QString>("descrizione");
+    QTest::addColumn<QString>("aliquota");
+    QTest::addColumn<bool>("fattureEsenti");
+
+    QTest::newRow("nuovo") << "7" << "007" << false << QString() << QString() << false;
+    QTest::newRow("esistente") << "5" << "005" << true << "Cinque" << "0,00" << true;
+}
+
+void TestVat::codiceDigitato()
+{
+    QFETCH(QString, digitato);
+    QFETCH(QString, mostrato);
+    QFETCH(bool, esistente);
+    QFETCH(QString, descrizione);
+    QFETCH(QString, aliquota);
+    QFETCH(bool, fattureEsenti);
+
+    FinestraCodici f;
+    // Key mode at open: only the key boxes and the moving buttons.
+    QCOMPARE(f.fuoco(), QStringLiteral("txtCodiceIva"));
+    QVERIFY(!f.c("txtAliquota")->isEnabled());
+    QVERIFY(!f.c<QPushButton>("cmdNuovo")->isEnabled());
+    QVERIFY(f.c<QPushButton>("cmdPre")->isEnabled());
+    QCOMPARE(f.c<QPushButton>("cmdNuovo")->property("immagine").toString(), QStringLiteral("NUOVO_D"));
+    QTest::keyClicks(f.c("txtCodiceIva"), QStringLiteral("a."));
+    QCOMPARE(f.c("txtCodiceIva")->text(), QString());
+    QCOMPARE(f.messaggi.beep_, 2);
+
+    f.apri(digitato);
+    QCOMPARE(f.c("txtCodiceIva")->text(), mostrato);
+    QVERIFY(!f.c("txtCodiceIva")->isEnabled());
+    QCOMPARE(Sfondo(f.c("txtCodiceIva")), ColoreBloccato());
+    QCOMPARE(ModoFinestra(f.finestra.get()), QStringLiteral("DATI"));
+    QCOMPARE(f.fuoco(), QStringLiteral("txtDescrizioneIva"));
+    QCOMPARE(f.finestra->recordEsistente(), esistente);
+    QCOMPARE(f.c<QPushButton>("cmdCancella")->isEnabled(), esistente);
+    QCOMPARE(f.c<QPushButton>("cmdCancella")->property("immagine").toString(),
+             esistente ? QStringLiteral("CANCELLA") : QStringLiteral("CANCELLA_D"));
+    QCOMPARE(f.c<QPushButton>("cmdNuovo")->property("immagine").toString(), QStringLiteral("NUOVO"));
+    QCOMPARE(f.c("txtDescrizioneIva")->text(), descrizione);
+    QCOMPARE(f.c("txtAliquota")->text(), aliquota);
+    QCOMPARE(f.c<QRadioButton>("optFlagFattureEsenti")->isChecked(), fattureEsenti);
+    QVERIFY(f.c<QRadioButton>("optFlagArt8")->isEnabled());
+    // A new code is a change to keep; a code just loaded is not.
+    QCOMPARE(f.finestra->datiModificati(), !esistente);
+    QVERIFY(f.messaggi.mostrati.isEmpty());
+}
+
+void TestVat::codiceNonValido_data()
+{
+    QTest::addColumn<QString>("digitato");
+    QTest::newRow("0") << "0";
+    QTest::newRow("00") << "00";
+    QTest::newRow("000") << "000";
+}
+
+void TestVat::codiceNonValido()
+{
+    QFETCH(QString, digitato);
+    FinestraCodici f;
+    f.apri(digitato);
+    QCOMPARE(testi(f.messaggi.mostrati), QStringList{"Codice non valido!"});
+    QCOMPARE(f.messaggi.mostrati.first().titolo, QStringLiteral("CODICI IVA - Codice"));
+    QCOMPARE(f.fuoco(), QStringLiteral("txtCodiceIva"));
+    QVERIFY(f.c("txtCodiceIva")->isEnabled());
+    QCOMPARE(f.c("txtCodiceIva")->selectedText(), QStringLiteral("000"));
+    QVERIFY(!f.letto(QStringLiteral("000")));
+
+    // An empty code only beeps and keeps the focus.
+    f.c("txtCodiceIva")->clear();
+    const int beep = f.messaggi.beep_;
+    QTest::keyClick(f.c("txtCodiceIva"), Qt::Key_Tab);
+    QCOMPARE(f.fuoco(), QStringLiteral("txtCodiceIva"));
+    QCOMPARE(f.messaggi.beep_, beep + 1);
+    QCOMPARE(f.messaggi.mostrati.size(), 1);
+}
+
+void TestVat::codiceNuovoSalvato()
+{
+    FinestraCodici f;
+    f.apri(QStringLiteral("7"));
+    QTest::keyClicks(f.c("txtDescrizioneIva"), QStringLiteral("Sette"));
+    QTest::keyClick(f.c("txtDescrizioneIva"), Qt::Key_Tab);
+    QTest::keyClicks(f.c("txtAliquota"), QStringLiteral("7"));
+    QTest::keyClick(f.c("txtAliquota"), Qt::Key_Return);
+
+    const auto salvato = f.letto(QStringLiteral("007"));
+    QVERIFY(salvato);
+    QCOMPARE(salvato->descrizioneIva, QStringLiteral("Sette"));
+    QCOMPARE(salvato->aliquota, Importo::daUnita(7));
+    QVERIFY(f.messaggi.mostrati.isEmpty());
+    // Back to an empty key box.
+    QCOMPARE(f.fuoco(), QStringLiteral("txtCodiceIva"));
+    QCOMPARE(f.c("txtCodiceIva")->text(), QString());
+    QCOMPARE(f.c("txtAliquota")->text(), QString());
+    QVERIFY(!f.finestra->datiModificati());
+    QCOMPARE(ModoFinestra(f.finestra.get()), QString());
+    QCOMPARE(Sfondo(f.c("txtCodiceIva")), ColoreFuoco());
+}
+
+void TestVat::codiceDaRicerca()
+{
+    FinestraCodici f;
+    mentreAperto([](frmRicercaIva *dialogo) {
+        scegliRiga(dialogo, 2);
+        dialogo->cmdOk_Click();
+    });
+    QTest::keyClick(f.c("txtCodiceIva"), Qt::Key_F4);
+    QVERIFY(!RicercaInCorso);
+    QCOMPARE(f.c("txtCodiceIva")->text(), QStringLiteral("022"));
+    // The focus reaches the description once the window is active again (the offscreen
+    // platform does not give it back by itself).
+    f.finestra->activateWindow();
+    QTRY_COMPARE(f.c("txtDescrizioneIva")->text(), QStringLiteral("Iva 22%"));
+    QCOMPARE(f.fuoco(), QStringLiteral("txtDescrizioneIva"));
+    QCOMPARE(ModoFinestra(f.finestra.get()), QStringLiteral("DATI"));
+}
+
+void TestVat::precedenteSuccessivo_data()
+{
+    QTest::addColumn<bool>("avanti");
+    QTest::addColumn<QString>("estremo");
+    QTest::addColumn<QString>("vicino");
+
+    QTest::newRow("precedente") << false << "001" << "005";
+    QTest::newRow("successivo") << true << "022" << "005";
+}
+
+void TestVat::precedenteSuccessivo()
+{
+    QFETCH(bool, avanti);
+    QFETCH(QString, estremo);
+    QFETCH(QString, vicino);
+
+    FinestraCodici f;
+    auto *verso = f.c<QPushButton>(avanti ? "cmdSuc" : "cmdPre");
+    auto *indietro = f.c<QPushButton>(avanti ? "cmdPre" : "cmdSuc");
+    // From an empty key box: the first or the last row.
+    QTest::mouseClick(verso, Qt::LeftButton);
+    QCOMPARE(f.c("txtCodiceIva")->text(), estremo);
+    QCOMPARE(ModoFinestra(f.finestra.get()), QStringLiteral("DATI"));
+    QVERIFY(!f.finestra->datiModificati());
+    // Past the end: a beep, the row stays.
+    const int beep = f.messaggi.beep_;
+    QTest::mouseClick(verso, Qt::LeftButton);
+    QCOMPARE(f.c("txtCodiceIva")->text(), estremo);
+    QCOMPARE(f.messaggi.beep_, beep + 1);
+    QTest::mouseClick(indietro, Qt::LeftButton);
+    QCOMPARE(f.c("txtCodiceIva")->text(), vicino);
+    QCOMPARE(f.c("txtDescrizioneIva")->text(), QStringLiteral("Cinque"));
+    QVERIFY(f.messaggi.mostrati.isEmpty());
+}
+
+void TestVat::aliquota_data()
+{
+    QTest::addColumn<QString>("digitata");
+    QTest::addColumn<QStringList>("titoli");
+    QTest::addColumn<bool>("flagAbilitati");
+    QTest::addColumn<QString>("fuocoDopo");
+    QTest::addColumn<qint64>("salvata");
+
+    const QString finestra = QStringLiteral("CODICI IVA - Aliquota");
+    const QString percentuale = QStringLiteral("Attenzione");
+    QTest::newRow("-1") << "-1" << QStringList{finestra} << false << "txtAliquota" << qint64(22);
+    QTest::newRow("22") << "22" << QStringList{} << false << "cmdPre" << qint64(22);
+    QTest::newRow("0") << "0" << QStringList{} << true << "optFlagArt8" << qint64(0);
+    QTest::newRow("100") << "100" << QStringList{percentuale} << false << "txtAliquota" << qint64(100);
+    QTest::newRow("150") << "150" << QStringList{percentuale, finestra} << false << "txtAliquota" << qint64(22);
+}
+
+void TestVat::aliquota()
+{
+    QFETCH(QString, digitata);
+    QFETCH(QStringList, titoli);
+    QFETCH(bool, flagAbilitati);
+    QFETCH(QString, fuocoDopo);
+    QFETCH(qint64, salvata);
+
+    FinestraCodici f;
+    f.apri(QStringLiteral("22"));
+    QTest::keyClick(f.c("txtDescrizioneIva"), Qt::Key_Tab);
+    QCOMPARE(f.fuoco(), QStringLiteral("txtAliquota"));
+    f.c("txtAliquota")->clear();
+    QTest::keyClicks(f.c("txtAliquota"), digitata);
+    QTest::keyClick(f.c("txtAliquota"), Qt::Key_Tab);
+
+    QStringList mostrati;
+    for (const auto &m : f.messaggi.mostrati) {
+        QCOMPARE(m.testo, QStringLiteral("VALORE ERRATO!"));
+        mostrati << m.titolo;
+    }
+    QCOMPARE(mostrati, titoli);
+    QCOMPARE(f.fuoco(), fuocoDopo);
+    QCOMPARE(f.c<QRadioButton>("optFlagArt8")->isEnabled(), flagAbilitati);
+    QCOMPARE(f.c<QRadioButton>("optFlagAltreEsenzioni")->isEnabled(), flagAbilitati);
+
+    // Enter from the rate box saves only a rate from 0 to 100.
+    f.c("txtAliquota")->setFocus();
+    QTest::keyClick(f.c("txtAliquota"), Qt::Key_Return);
+    QCOMPARE(f.letto(QStringLiteral("022"))->aliquota, Importo::daUnita(salvata));
+    QCOMPARE(f.fuoco(), salvata == 22 && digitata != QLatin1String("22") ? QStringLiteral("txtAliquota")
+                                                                         : QStringLiteral("txtCodiceIva"));
+}
+
+void TestVat::salvaSenzaDescrizione()
+{
+    FinestraCodici f;
+    f.apri(QStringLiteral("7"));
+    QTest::keyClick(f.c("txtDescrizioneIva"), Qt::Key_Return);
+    QCOMPARE(testi(f.messaggi.mostrati), QStringList{"La DESCRIZIONE IVA e' un campo necessario!"});
+    QCOMPARE(f.messaggi.mostrati.first().titolo, QStringLiteral("Codici Iva"));
+    QVERIFY(!f.letto(QStringLiteral("007")));
+    QCOMPARE(f.fuoco(), QStringLiteral("txtDescrizioneIva"));
+}
+
+void TestVat::descrizioneNonRicaricata()
+{
+    // Coming back to the description must not load the row over what was typed.
+    FinestraCodici f;
+    f.apri(QStringLiteral("22"));
+    f.c("txtDescrizioneIva")->selectAll();
+    QTest::keyClicks(f.c("txtDescrizioneIva"), QStringLiteral("Ordinaria"));
+    QTest::keyClick(f.c("txtDescrizioneIva"), Qt::Key_Tab);
+    QTest::keyClick(f.c("txtAliquota"), Qt::Key_Backtab);
+    QCOMPARE(f.fuoco(), QStringLiteral("txtDescrizioneIva"));
+    QCOMPARE(f.c("txtDescrizioneIva")->text(), QStringLiteral("Ordinaria"));
+    QVERIFY(f.finestra->datiModificati());
+}
+
+void TestVat::cancellaConEscape()
+{
+    FinestraCodici f;
+    // In key mode Escape does nothing.
+    QTest::keyClick(f.c("txtCodiceIva"), Qt::Key_Escape);
+    QVERIFY(f.messaggi.mostrati.isEmpty());
+    QVERIFY(f.finestra->isVisible());
+
+    f.apri(QStringLiteral("5"));
+    f.messaggi.risposte = {Messaggi::Risposta::No, Messaggi::Risposta::Si};
+    QTest::keyClick(f.c("txtDescrizioneIva"), Qt::Key_Escape);
+    QVERIFY(f.letto(QStringLiteral("005")));
+    QCOMPARE(f.c("txtCodiceIva")->text(), QStringLiteral("005"));
+    QTest::keyClick(f.c("txtDescrizioneIva"), Qt::Key_Escape);
+    QVERIFY(!f.letto(QStringLiteral("005")));
+
+    QCOMPARE(f.messaggi.mostrati.size(), 2);
+    for (const auto &m : f.messaggi.mostrati) {
+        QCOMPARE(m.testo, QStringLiteral("Sei sicuro di procedere all'eliminazione del RECORD CODICE IVA ?"));
+        QCOMPARE(m.titolo, QStringLiteral("Operazione irreversibile!"));
+        QCOMPARE(m.icona, Messaggi::Icona::Domanda);
+        QCOMPARE(m.pulsanti, Messaggi::Pulsanti::SiNo);
+    }
+    QCOMPARE(f.c("txtCodiceIva")->text(), QString());
+    QCOMPARE(f.c("txtDescrizioneIva")->text(), QString());
+    QCOMPARE(f.fuoco(), QStringLiteral("txtCodiceIva"));
+    QVERIFY(!f.finestra->datiModificati());
+    QVERIFY(f.finestra->isVisible());
+}
+
+void TestVat::confermaPrimaDiSpostarsi()
+{
+    FinestraCodici f;
+    f.apri(QStringLiteral("5"));
+    f.c("txtDescrizioneIva")->setText(QStringLiteral("Cinque bis"));
+    QTest::mouseClick(f.c<QPushButton>("cmdSuc"), Qt::LeftButton);
+    QCOMPARE(testi(f.messaggi.mostrati), QStringList{"Vuoi mantenere le modifiche?"});
+    QCOMPARE(f.letto(QStringLiteral("005"))->descrizioneIva, QStringLiteral("Cinque bis"));
+    QCOMPARE(f.c("txtCodiceIva")->text(), QStringLiteral("022"));
+    QVERIFY(!f.finestra->datiModificati());
+}
+
+void TestVat::ripristina()
+{
+    FinestraCodici f;
+    f.apri(QStringLiteral("5"));
+    f.c("txtDescrizioneIva")->setText(QStringLiteral("Cinque bis"));
+    QTest::mouseClick(f.c<QPushButton>("cmdRipristina"), Qt::LeftButton);
+    QCOMPARE(testi(f.messaggi.mostrati), QStringList{"I dati sono stati modificati.\rVuoi ripristinare?"});
+    QCOMPARE(f.messaggi.mostrati.first().titolo, QStringLiteral("Zentovo"));
+    QCOMPARE(f.c("txtDescrizioneIva")->text(), QStringLiteral("Cinque"));
+    QCOMPARE(ModoFinestra(f.finestra.get()), QStringLiteral("DATI"));
+    QVERIFY(!f.finestra->datiModificati());
+    QCOMPARE(f.letto(QStringLiteral("005"))->descrizioneIva, QStringLiteral("Cinque"));
+}
+
+void TestVat::chiusura_data()
+{
+    QTest::addColumn<int>("risposta");
+    QTest::addColumn<QString>("descrizione");
+    QTest::addColumn<bool>("aperta");
+    QTest::addColumn<bool>("salvato");
+
+    QTest::newRow("sì, senza descrizione") << int(Messaggi::Risposta::Si) << QString() << true << false;
+    QTest::newRow("sì") << int(Messaggi::Risposta::Si) << "Sette" << false << true;
+    QTest::newRow("no") << int(Messaggi::Risposta::No) << "Sette" << false << false;
+}
+
+void TestVat::chiusura()
+{
+    QFETCH(int, risposta);
+    QFETCH(QString, descrizione);
+    QFETCH(bool, aperta);
+    QFETCH(bool, salvato);
+
+    FinestraCodici f;
+    f.apri(QStringLiteral("7"));
+    QTest::keyClicks(f.c("txtDescrizioneIva"), descrizione);
+    f.messaggi.risposte = {Messaggi::Risposta(risposta)};
+    f.finestra->close();
+
+    QCOMPARE(f.messaggi.mostrati.first().testo, QStringLiteral("Vuoi mantenere le modifiche?"));
+    QCOMPARE(f.messaggi.mostrati.first().titolo, QStringLiteral("CODICI IVA - Dati modificati!"));
+    QCOMPARE(f.finestra->isVisible(), aperta);
+    QCOMPARE(bool(f.letto(QStringLiteral("007"))), salvato);
 }
 
 QTEST_MAIN(TestVat)
