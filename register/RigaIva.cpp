@@ -100,9 +100,13 @@ void RigaIva::txtImponibileIva_LostFocus()
 {
     ricalcolaImpostaIva();
     if (senzaCodice()) {
+        // The focus skips the competence date on its way to the insert button: it ends as it
+        // would have passing through, empty and disabled.
         m_c.txtImponibileIva->setText(QString());
+        m_c.txtDataDoc->impostaTestoMaschera(DataVuota);
         m_c.cmdIns->setFocus();
         DisabilitaCampo(m_c.txtImponibileIva);
+        DisabilitaCampo(m_c.txtDataDoc);
     }
 }
 

@@ -1,0 +1,222 @@
+#include "support/ArchivioProva.h"
+#include "support/MessaggiFinti.h"
+
+#include "app/frmZentovo.h"
+#include "controls/CampoData.h"
+#include "controls/ValutaBox.h"
+#include "core/Numeri.h"
+#include "store/CodiciIva.h"
+#include "store/Parametri.h"
+#include "store/Registrazioni.h"
+#include "vat/RicercaIva.h"
+#include "vat/frmRicercaIva.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// The main window with VAT management on, codes 007 (rate 22) and 010 (rate 10), and 022 as
+// the proposed code.
+struct Finestra {
+    Finestra()
+    {
+        ArchivioDati &a = prova.archivio();
+        ScriviParametri(a, {true, QString("022"), false});
+        SalvaCodiceIva(a, {"022", QString("Ordinaria"), ValoreImporto("22"), false, false, false});
+        SalvaCodiceIva(a, {"007", QString("Esempio"), ValoreImporto("22"), false, false, false});
+        SalvaCodiceIva(a, {"010", QString("Ridotta"), ValoreImporto("10"), false, false, false});
+        finestra = std::make_unique<frmZentovo>(a, messaggi);
+        finestra->avvia(QDate(2004, 3, 15));
+    }
+
+    template <typename W> W *w(const char *nome) const { return finestra->findChild<W *>(nome); }
+    QLineEdit *codice() const { return w<QLineEdit>("txtCodiceIva"); }
+    ValutaBox *box(const char *nome) const { return w<ValutaBox>(nome); }
+    RigaIva &riga() const { return finestra->area().rigaIva(); }
+    void mostra()
+    {
+        finestra->show();
+        QVERIFY(QTest::qWaitForWindowActive(finestra.get()));
+    }
+
+    ArchivioProva prova;
+    MessaggiFinti messaggi;
+    std::unique_ptr<frmZentovo> finestra;
+};
+
+// Runs `azione` on the lookup as soon as it is open, then cancels it if still open.
+void mentreApertaRicerca(const std::function<void(frmRicercaIva *)> &azione)
+{
+    QTimer::singleShot(0, [azione] {
+        auto *ricerca = qobject_cast<frmRicercaIva *>(QApplication::activeModalWidget());
+        QVERIFY(ricerca);
+        azione(ricerca);
+        if (ricerca->isVisible())
+            ricerca->reject();
+    });
+}
+
+} // namespace
+
+class TestRigaIva : public QObject {
+    Q_OBJECT
+
+private slots:
+    void propostaEImposta_data();
+    void propostaEImposta();
+    void codiceCompletato_data();
+    void codiceCompletato();
+    void codiceVuotoPortaAInserisci();
+    void ricercaAnnullata();
+    void ricercaDaDescrizione();
+    void registrazioneConIva();
+};
+
+void TestRigaIva::propostaEImposta_data()
+{
+    QTest::addColumn<QString>("codice");
+    QTest::addColumn<QString>("entrate");
+    QTest::addColumn<QString>("uscite");
+    QTest::addColumn<QString>("giaScritto");
+    QTest::addColumn<QString>("proposta");
+    QTest::addColumn<QString>("imposta");
+    QTest::newRow("incasso") << "022" << "122,00" << "" << "" << "122,00" << "22,00";
+    QTest::newRow("pagamento") << "022" << "" << "122,00" << "" << "-122,00" << "-22,00";
+    QTest::newRow("entrambi") << "022" << "122,00" << "10,00" << "" << "" << "0,00";
+    QTest::newRow("scritto a mano resta") << "010" << "122,00" << "" << "55,00" << "55,00" << "5,00";
+}
+
+void TestRigaIva::propostaEImposta()
+{
+    QFETCH(QString, codice);
+    QFETCH(QString, entrate);
+    QFETCH(QString, uscite);
+    QFETCH(QString, giaScritto);
+    QFETCH(QString, proposta);
+    QFETCH(QString, imposta);
+    Finestra f;
+    f.box("txtEntrate")->setText(entrate);
+    f.box("txtUscite")->setText(uscite);
+    f.codice()->setText(codice);
+    f.riga().txtCodiceIva_LostFocus();
+    f.box("txtImponibileIva")->setText(giaScritto);
+    f.riga().txtImponibileIva_GotFocus();
+    QCOMPARE(f.box("txtImponibileIva")->Text(), proposta);
+    QCOMPARE(f.box("txtImpostaIva")->Text(), imposta);
+}
+
+void TestRigaIva::codiceCompletato_data()
+{
+    QTest::addColumn<QString>("digitato");
+    QTest::addColumn<QString>("codice");
+    QTest::addColumn<QString>("descrizione");
+    QTest::addColumn<QString>("messaggio");
+    QTest::newRow("esistente") << "7" << "007" << "Esempio" << "";
+    QTest::newRow("inesistente") << "12" << "012" << "" << "Codice Iva inesistente!";
+    QTest::newRow("zero") << "0" << "000" << "" << "Codice Iva inesistente!";
+}
+
+void TestRigaIva::codiceCompletato()
+{
+    QFETCH(QString, digitato);
+    QFETCH(QString, codice);
+    QFETCH(QString, descrizione);
+    QFETCH(QString, messaggio);
+    Finestra f;
+    f.mostra();
+    f.codice()->setFocus();
+    f.codice()->setText(digitato);
+    f.riga().txtCodiceIva_LostFocus();
+    QCOMPARE(f.codice()->text(), codice);
+    QCOMPARE(f.w<QLineEdit>("txtDescrizioneIva")->text(), descrizione);
+    QCOMPARE(f.messaggi.mostrati.isEmpty() ? QString() : f.messaggi.mostrati.last().testo, messaggio);
+    if (!messaggio.isEmpty()) {
+        QCOMPARE(f.codice()->selectedText(), codice);
+        QVERIFY(f.codice()->hasFocus());
+    } else {
+        QCOMPARE(f.w<QLineEdit>("txtAliquota")->text(), "22,00");
+    }
+}
+
+void TestRigaIva::codiceVuotoPortaAInserisci()
+{
+    Finestra f;
+    f.mostra();
+    f.codice()->setFocus();
+    QCOMPARE(f.codice()->text(), "022"); // the proposed code fills an empty box
+    f.codice()->clear();
+    // Leaving an empty code: the VAT row empties and the focus passes to the insert button.
+    QTest::keyClick(f.codice(), Qt::Key_Tab);
+    QTRY_VERIFY(f.w<QPushButton>("cmdIns")->hasFocus());
+    QCOMPARE(f.box("txtImponibileIva")->Text(), "");
+    QVERIFY(!f.box("txtImponibileIva")->Enabled());
+    QVERIFY(!f.w<CampoData>("txtDataDoc")->isEnabled());
+    QCOMPARE(f.w<CampoData>("txtDataDoc")->testoMaschera(), "__/__/____");
+    QCOMPARE(f.box("txtImpostaIva")->Text(), "0,00");
+}
+
+void TestRigaIva::ricercaAnnullata()
+{
+    Finestra f;
+    f.codice()->setText("007");
+    f.riga().txtCodiceIva_LostFocus();
+    f.box("txtImponibileIva")->setText("10,00");
+    mentreApertaRicerca([](frmRicercaIva *) {});
+    f.riga().txtCodiceIva_F4();
+    // Cancelled: the row is emptied, then the proposed code is back in the box.
+    QCOMPARE(f.codice()->text(), "022");
+    QCOMPARE(f.w<QLineEdit>("txtDescrizioneIva")->text(), "");
+    QCOMPARE(f.box("txtImponibileIva")->Text(), "");
+    QVERIFY(!RicercaInCorso);
+}
+
+void TestRigaIva::ricercaDaDescrizione()
+{
+    Finestra f;
+    QStringList righe;
+    mentreApertaRicerca([&](frmRicercaIva *ricerca) {
+        auto *lista = ricerca->findChild<QListWidget *>("lstRicerca");
+        for (int i = 0; i < lista->count(); ++i)
+            righe << lista->item(i)->text().trimmed();
+        lista->setCurrentRow(0);
+        ricerca->cmdOk_Click();
+    });
+    f.codice()->setText("Rid");
+    f.riga().txtCodiceIva_LostFocus(); // letters open the lookup on the descriptions
+    QCOMPARE(righe.size(), 1);
+    QCOMPARE(f.codice()->text(), "010");
+    QCOMPARE(f.w<QLineEdit>("txtAliquota")->text(), "10,00");
+}
+
+void TestRigaIva::registrazioneConIva()
+{
+    Finestra f;
+    f.w<CampoData>("txtDataRegistrazione")->impostaTestoMaschera("05/03/2004");
+    f.w<QComboBox>("cmbOperazione")->setEditText("Vendita");
+    f.box("txtEntrate")->setText("122,00");
+    f.codice()->setText("22");
+    f.riga().txtCodiceIva_LostFocus();
+    f.riga().txtImponibileIva_GotFocus();
+    f.w<CampoData>("txtDataDoc")->impostaTestoMaschera("28/02/2004");
+    f.w<QPushButton>("cmdIns")->click();
+    const auto scritta = CercaRegistrazione(f.prova.archivio(), 1);
+    QVERIFY(scritta);
+    QCOMPARE(scritta->codiceIva, "022");
+    QCOMPARE(scritta->imponibileIva, ValoreImporto("122"));
+    QCOMPARE(scritta->dataDocumento, QDate(2004, 2, 28));
+    // Loaded again from the grid, the VAT is computed from the code's rate.
+    f.finestra->vista().controlli().grdGesca->setCurrentCell(0, 0);
+    emit f.finestra->vista().controlli().grdGesca->DblClick();
+    QCOMPARE(f.box("txtImpostaIva")->Text(), "22,00");
+    QCOMPARE(f.w<QLineEdit>("txtDescrizioneIva")->text(), "Ordinaria");
+    QVERIFY(f.box("txtImponibileIva")->Enabled());
+}
+
+QTEST_MAIN(TestRigaIva)
+#include "tst_riga_iva.moc"
