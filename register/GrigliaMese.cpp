@@ -4,6 +4,25 @@
 
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
+
+namespace {
+
+// Cells keep their fixed-width texts, trailing blanks included, for the copy and the print;
+// on screen the blanks would only push a right-aligned number away from its edge.
+class DelegatoCelle : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant &valore, const QLocale &) const override
+    {
+        QString testo = valore.toString();
+        while (testo.endsWith(u' '))
+            testo.chop(1);
+        return testo;
+    }
+};
+
+} // namespace
 
 GrigliaMese::GrigliaMese(QWidget *parent) : QTableWidget(parent)
 {
@@ -11,6 +30,8 @@ GrigliaMese::GrigliaMese(QWidget *parent) : QTableWidget(parent)
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setWordWrap(false);
+    setTextElideMode(Qt::ElideNone);
+    setItemDelegate(new DelegatoCelle(this));
     verticalHeader()->hide();
     // Fixed sizes: rows and columns are never measured from their contents.
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
