@@ -187,10 +187,9 @@ void frmCodiciIva::resizeEvent(QResizeEvent *evento)
     QDialog::resizeEvent(evento);
     if (isMinimized())
         return;
-    // Measured on the whole window, title bar included, as the work area was designed.
-    const int larghezza = ATwip(frameGeometry().width()) - 100;
-    const int altezza = ATwip(frameGeometry().height());
-    m_vsSfondo->resize(DaTwip(larghezza), altezza - 350 - 600 > 0 ? DaTwip(altezza - 350 - 480) : 0);
+    // The work area takes the window above the button bar; nothing of it when there is no room.
+    const int altezza = height() - DaTwip(375);
+    m_vsSfondo->resize(width(), altezza > 0 ? altezza : 0);
 }
 
 bool frmCodiciIva::eventFilter(QObject *oggetto, QEvent *evento)

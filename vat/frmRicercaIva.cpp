@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QStylePainter>
 
 #include <new>
 
@@ -37,6 +38,27 @@ QFont fontPulsanti()
     f.setBold(true);
     return f;
 }
+
+// A check box whose caption wraps onto a second line, as its narrow place needs.
+class CasellaACapo : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QStylePainter pittore(this);
+        QStyleOptionButton opzione;
+        initStyleOption(&opzione);
+        const QString testo = opzione.text;
+        opzione.text.clear();
+        pittore.drawControl(QStyle::CE_CheckBox, opzione);
+        const QRect spazio = style()->subElementRect(QStyle::SE_CheckBoxContents, &opzione, this);
+        pittore.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+        pittore.drawText(spazio, Qt::AlignVCenter | Qt::TextWordWrap | Qt::TextShowMnemonic, testo);
+    }
+    bool hitButton(const QPoint &punto) const override { return rect().contains(punto); }
+};
 
 } // namespace
 
@@ -70,9 +92,12 @@ frmRicercaIva::frmRicercaIva(Messaggi &messaggi, QWidget *parent)
         b->setDefault(false);
     }
 
-    m_chkOrdinaPerDescrizione = new QCheckBox(QStringLiteral("Ordina per descrizione"), this);
+    m_chkOrdinaPerDescrizione = new CasellaACapo(QStringLiteral("Ordina per descrizione"), this);
     m_chkOrdinaPerDescrizione->setObjectName(QStringLiteral("chkOrdinaPerDescrizione"));
     m_chkOrdinaPerDescrizione->setGeometry(DaTwip(75), DaTwip(3930), DaTwip(1236), DaTwip(480));
+    QFont piccolo(QStringLiteral("MS Sans Serif"));
+    piccolo.setPointSizeF(8.25);
+    m_chkOrdinaPerDescrizione->setFont(piccolo);
 
     setTabOrder(m_lstRicerca, m_cmdOk);
     setTabOrder(m_cmdOk, m_cmdCancel);
