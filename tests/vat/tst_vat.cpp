@@ -126,6 +126,7 @@ private slots:
     void ricercaEscapeNonChiude();
     void ricercaArchivioVuoto();
     void ricercaArchivioMancante();
+    void ricercaArchivioBloccato();
     void ricercaDaCampo();
 
     void codiceDigitato_data();
@@ -334,6 +335,25 @@ void TestVat::ricercaArchivioMancante()
     // Reordering without a connection only tells that nothing could be loaded.
     QTest::mouseClick(dialogo.findChild<QCheckBox *>(QStringLiteral("chkOrdinaPerDescrizione")), Qt::LeftButton);
     QCOMPARE(messaggi.mostrati.last().testo, QStringLiteral("Errore durante il caricamento dei dati!"));
+}
+
+void TestVat::ricercaArchivioBloccato()
+{
+    ArchivioProva prova;
+    riempiCodici(prova.archivio());
+    MessaggiFinti messaggi;
+    frmRicercaIva dialogo(messaggi);
+    dialogo.setNomeDB(prova.percorso());
+    dialogo.show();
+    QCOMPARE(dialogo.findChild<QListWidget *>(QStringLiteral("lstRicerca"))->count(), 6);
+
+    // Another program holding the file: the reload fails with the engine's number (5, busy).
+    prova.archivio().esegui("BEGIN EXCLUSIVE");
+    QTest::mouseClick(dialogo.findChild<QCheckBox *>(QStringLiteral("chkOrdinaPerDescrizione")), Qt::LeftButton);
+    prova.archivio().esegui("ROLLBACK");
+    QCOMPARE(testi(messaggi.mostrati), (QStringList{"Errore nell'accesso ai dati!\rCodice errore = 5",
+                                                    "Errore durante il caricamento dei dati!"}));
+    QCOMPARE(messaggi.attese, 0);
 }
 
 void TestVat::ricercaDaCampo()
