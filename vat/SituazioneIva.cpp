@@ -1,6 +1,5 @@
 #include "SituazioneIva.h"
 
-#include "core/Decimale.h"
 #include "core/Formato.h"
 #include "register/ImpostaIva.h"
 #include "store/CodiciIva.h"
@@ -14,10 +13,18 @@ constexpr int larghezzaBox = 14;
 // What a box keeps of an amount: two decimals, halves away from zero.
 Importo alCentesimo(Importo importo)
 {
-    const std::optional<Importo> arrotondato = Decimale::daImporto(importo).arrotondato(2).comeImporto();
-    if (!arrotondato)
+    constexpr qint64 unCentesimo = Importo::scala / 100;
+    const qint64 valore = importo.decimillesimi();
+    qint64 centesimi = valore / unCentesimo;
+    const qint64 resto = valore % unCentesimo;
+    if (resto >= unCentesimo / 2)
+        ++centesimi;
+    else if (resto <= -unCentesimo / 2)
+        --centesimi;
+    qint64 arrotondato = 0;
+    if (__builtin_mul_overflow(centesimi, unCentesimo, &arrotondato))
         throw ErroreImporto();
-    return *arrotondato;
+    return Importo::daDecimillesimi(arrotondato);
 }
 
 void aggiungi(std::optional<Importo> &box, Importo importo)

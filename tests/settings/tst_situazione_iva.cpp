@@ -112,17 +112,24 @@ void TestSituazioneIva::entrataEUscita()
 void TestSituazioneIva::sommeAlCentesimo_data()
 {
     QTest::addColumn<QStringList>("imponibili"); // al 22, tutti a gennaio
+    QTest::addColumn<QString>("credito");
     QTest::addColumn<QString>("debito");
+    QTest::addColumn<QString>("finale");
     // 0,0054 of VAT each: the box rounds after every addition (0,01 then 0,02), not the total.
-    QTest::newRow("ogni somma al centesimo") << QStringList{"0,03", "0,03"} << "0,02";
+    QTest::newRow("ogni somma al centesimo") << QStringList{"0,03", "0,03"} << "" << "0,02" << "-0,02";
+    // The stored amount is read at two decimals, away from zero: -0,01, whose VAT is a credit.
+    QTest::newRow("uscita a quattro decimali") << QStringList{"-0,005"} << "0,00" << "" << "0,00";
     // Beyond the 14 characters of the box the amount is shown and summed whole, never cut.
-    QTest::newRow("oltre il miliardo") << QStringList{"12.200.000.000", "12.200.000.000"} << "4.400.000.000,00";
+    QTest::newRow("oltre il miliardo") << QStringList{"12.200.000.000", "12.200.000.000"} << ""
+                                       << "4.400.000.000,00" << "-4.400.000.000,00";
 }
 
 void TestSituazioneIva::sommeAlCentesimo()
 {
     QFETCH(QStringList, imponibili);
+    QFETCH(QString, credito);
     QFETCH(QString, debito);
+    QFETCH(QString, finale);
     ArchivioProva prova;
     ArchivioDati &a = prova.archivio();
     codice(a, QStringLiteral("022"), 22);
@@ -130,8 +137,9 @@ void TestSituazioneIva::sommeAlCentesimo()
         voce(a, QStringLiteral("05/01/2005"), QStringLiteral("05/01/2005"), QStringLiteral("022"), imponibile);
 
     const SituazioneIva s = CalcolaSituazioneIva(a, 2005, false);
+    QCOMPARE(testo(s.credito[0]), credito);
     QCOMPARE(testo(s.debito[0]), debito);
-    QCOMPARE(testo(s.saldoFinale), QStringLiteral("-") + debito);
+    QCOMPARE(testo(s.saldoFinale), finale);
 }
 
 void TestSituazioneIva::confiniDellAnno()
