@@ -19,12 +19,17 @@ Messaggi::Risposta MessaggiQt::mostra(const QString &testo, const QString &titol
     case Icona::Informazione: box.setIcon(QMessageBox::Information); break;
     case Icona::Critico: box.setIcon(QMessageBox::Critical); break;
     }
-    if (pulsanti == Pulsanti::SiNo) {
+    if (pulsanti != Pulsanti::Ok) {
         QPushButton *si = box.addButton(QStringLiteral("&Sì"), QMessageBox::YesRole);
-        box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
+        QPushButton *no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
+        if (pulsanti == Pulsanti::SiNoAnnulla)
+            box.setEscapeButton(box.addButton(QStringLiteral("Annulla"), QMessageBox::RejectRole));
         box.setDefaultButton(si);
         box.exec();
-        return box.clickedButton() == si ? Risposta::Si : Risposta::No;
+        if (box.clickedButton() == si)
+            return Risposta::Si;
+        // Without a Cancel button, closing the box is a No.
+        return box.clickedButton() == no || pulsanti == Pulsanti::SiNo ? Risposta::No : Risposta::Annulla;
     }
     box.addButton(QMessageBox::Ok);
     box.exec();

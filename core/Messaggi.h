@@ -9,8 +9,8 @@ class QPrinter;
 class Messaggi {
 public:
     enum class Icona { Nessuna, Esclamazione, Domanda, Informazione, Critico };
-    enum class Pulsanti { Ok, SiNo };
-    enum class Risposta { Ok, Si, No };
+    enum class Pulsanti { Ok, SiNo, SiNoAnnulla };
+    enum class Risposta { Ok, Si, No, Annulla };
 
     virtual ~Messaggi() = default;
 

@@ -609,10 +609,13 @@ void frmCodiciIva::closeEvent(QCloseEvent *evento)
 {
     if (DatiModificati) {
         m_messaggi.beep();
-        // No Cancel button in the message interface yet: No is the way to leave unsaved.
         const auto risposta = m_messaggi.mostra(QStringLiteral("Vuoi mantenere le modifiche?"),
                                                 QStringLiteral("CODICI IVA - Dati modificati!"),
-                                                Messaggi::Icona::Domanda, Messaggi::Pulsanti::SiNo);
+                                                Messaggi::Icona::Domanda, Messaggi::Pulsanti::SiNoAnnulla);
+        if (risposta == Messaggi::Risposta::Annulla) {
+            evento->ignore();
+            return;
+        }
         if (risposta == Messaggi::Risposta::Si) {
             if (!verifica_campi_necessari()) {
                 evento->ignore();

@@ -681,6 +681,7 @@ void TestVat::chiusura_data()
     QTest::newRow("sì, senza descrizione") << int(Messaggi::Risposta::Si) << QString() << true << false;
     QTest::newRow("sì") << int(Messaggi::Risposta::Si) << "Sette" << false << true;
     QTest::newRow("no") << int(Messaggi::Risposta::No) << "Sette" << false << false;
+    QTest::newRow("annulla") << int(Messaggi::Risposta::Annulla) << "Sette" << true << false;
 }
 
 void TestVat::chiusura()
@@ -698,6 +699,7 @@ void TestVat::chiusura()
 
     QCOMPARE(f.messaggi.mostrati.first().testo, QStringLiteral("Vuoi mantenere le modifiche?"));
     QCOMPARE(f.messaggi.mostrati.first().titolo, QStringLiteral("CODICI IVA - Dati modificati!"));
+    QCOMPARE(f.messaggi.mostrati.first().pulsanti, Messaggi::Pulsanti::SiNoAnnulla);
     QCOMPARE(f.finestra->isVisible(), aperta);
     QCOMPARE(bool(f.letto(QStringLiteral("007"))), salvato);
 }
