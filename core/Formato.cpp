@@ -17,16 +17,17 @@ struct Pattern {
 
 Pattern analizza(QStringView pattern)
 {
+    // One pass: the month grid formats several amounts per row.
     Pattern p;
-    const qsizetype punto = pattern.indexOf(u'.');
-    const QStringView intera = punto < 0 ? pattern : pattern.left(punto);
-    p.raggruppa = intera.contains(u',');
-    p.cifreIntereMinime = int(intera.count(u'0'));
-    if (punto >= 0) {
-        p.virgola = true;
-        const QStringView decimale = pattern.mid(punto + 1);
-        p.decimaliObbligatori = int(decimale.count(u'0'));
-        p.decimaliFacoltativi = int(decimale.count(u'#'));
+    for (QChar c : pattern) {
+        if (c == u'.')
+            p.virgola = true;
+        else if (c == u',' && !p.virgola)
+            p.raggruppa = true;
+        else if (c == u'0')
+            ++(p.virgola ? p.decimaliObbligatori : p.cifreIntereMinime);
+        else if (c == u'#' && p.virgola)
+            ++p.decimaliFacoltativi;
     }
     return p;
 }

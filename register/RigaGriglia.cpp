@@ -14,11 +14,10 @@ QString fisso(const QString &valore, int larghezza)
 
 RigaGriglia RigaGriglia::daRegistrazione(const RegistrazioneCassa &r)
 {
-    // Numbers are padded but never cut: a cut "100.000" would read back as another entry,
-    // a cut amount as another amount.
+    // Numbers are never cut: a cut "100.000" would read back as another entry, a cut amount
+    // as another amount. Amounts go to the grid trimmed, so they are kept without padding.
     return {fisso(FormattaCampo(r.dataRegistrazione, QString()), 10), fisso(FormattaCampo(r.operazione, QString()), 100),
-            FormattaCampo(r.entrate, QString()).leftJustified(15, u' '),
-            FormattaCampo(r.uscite, QString()).leftJustified(15, u' '),
+            FormattaCampo(r.entrate, QString()), FormattaCampo(r.uscite, QString()),
             FormattaCampo(r.numeroProgressivo, QString()).leftJustified(6, u' ')};
 }
 
@@ -29,6 +28,6 @@ QString RigaGriglia::testo() const
     QString riga;
     riga.reserve(data.size() + operazione.size() + entrate.size() + uscite.size() + numero.size() + 4);
     riga.append(data).append(u'\t').append(operazione).append(u'\t');
-    riga.append(QStringView(entrate).trimmed()).append(u'\t').append(QStringView(uscite).trimmed()).append(u'\t');
+    riga.append(entrate).append(u'\t').append(uscite).append(u'\t');
     return riga.append(numero);
 }

@@ -8,8 +8,8 @@
 struct RigaGriglia {
     QString data;       // 10
     QString operazione; // 100
-    QString entrate;    // 15
-    QString uscite;     // 15
+    QString entrate;    // as formatted, not padded
+    QString uscite;     // as formatted, not padded
     QString numero;     // 6
 
     static RigaGriglia daRegistrazione(const RegistrazioneCassa &registrazione);

@@ -41,6 +41,9 @@ void RigaIva::txtCodiceIva_GotFocus()
 void RigaIva::txtCodiceIva_F4()
 {
     RicercaCodiceIvaDaCampo(m_c.txtCodiceIva, m_messaggi, m_archivio.percorso());
+    // A code stored shorter than three characters comes back with blanks, which would
+    // otherwise read as the start of a description and open the list again.
+    m_c.txtCodiceIva->setText(m_c.txtCodiceIva->text().trimmed());
     txtCodiceIva_LostFocus();
     m_c.txtCodiceIva->setFocus();
     txtCodiceIva_GotFocus();

@@ -76,6 +76,7 @@ private slots:
     void ricercaAnnullata();
     void ricercaDaDescrizione();
     void registrazioneConIva();
+    void codiceCortoDallaRicerca();
 };
 
 void TestRigaIva::propostaEImposta_data()
@@ -216,6 +217,32 @@ void TestRigaIva::registrazioneConIva()
     QCOMPARE(f.box("txtImpostaIva")->Text(), "22,00");
     QCOMPARE(f.w<QLineEdit>("txtDescrizioneIva")->text(), "Ordinaria");
     QVERIFY(f.box("txtImponibileIva")->Enabled());
+}
+
+void TestRigaIva::codiceCortoDallaRicerca()
+{
+    Finestra f;
+    SalvaCodiceIva(f.prova.archivio(), {"5", QString("Corto"), ValoreImporto("5"), false, false, false});
+    // Chooses the short code in every lookup that opens; the list must open only once.
+    int aperture = 0;
+    QTimer scelta;
+    connect(&scelta, &QTimer::timeout, [&] {
+        if (auto *ricerca = qobject_cast<frmRicercaIva *>(QApplication::activeModalWidget())) {
+            ++aperture;
+            auto *lista = ricerca->findChild<QListWidget *>("lstRicerca");
+            for (int i = 0; i < lista->count(); ++i)
+                if (lista->item(i)->text().startsWith(u'5'))
+                    lista->setCurrentRow(i);
+            ricerca->cmdOk_Click();
+        }
+    });
+    scelta.start(20);
+    f.riga().txtCodiceIva_F4();
+    scelta.stop();
+    QCOMPARE(aperture, 1);
+    // Completed to three digits it is no stored code: said once, not asked again.
+    QCOMPARE(f.codice()->text(), "005");
+    QCOMPARE(f.messaggi.mostrati.last().testo, "Codice Iva inesistente!");
 }
 
 QTEST_MAIN(TestRigaIva)
