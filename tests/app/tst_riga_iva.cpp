@@ -1,4 +1,5 @@
 #include "support/ArchivioProva.h"
+#include "support/DialogoModale.h"
 #include "support/MessaggiFinti.h"
 
 #include "app/frmZentovo.h"
@@ -50,18 +51,6 @@ struct Finestra {
     std::unique_ptr<frmZentovo> finestra;
 };
 
-// Runs `azione` on the lookup as soon as it is open, then cancels it if still open.
-void mentreApertaRicerca(const std::function<void(frmRicercaIva *)> &azione)
-{
-    QTimer::singleShot(0, [azione] {
-        auto *ricerca = qobject_cast<frmRicercaIva *>(QApplication::activeModalWidget());
-        QVERIFY(ricerca);
-        azione(ricerca);
-        if (ricerca->isVisible())
-            ricerca->reject();
-    });
-}
-
 } // namespace
 
 class TestRigaIva : public QObject {
@@ -87,10 +76,30 @@ void TestRigaIva::propostaEImposta_data()
     QTest::addColumn<QString>("giaScritto");
     QTest::addColumn<QString>("proposta");
     QTest::addColumn<QString>("imposta");
-    QTest::newRow("incasso") << "022" << "122,00" << "" << "" << "122,00" << "22,00";
-    QTest::newRow("pagamento") << "022" << "" << "122,00" << "" << "-122,00" << "-22,00";
-    QTest::newRow("entrambi") << "022" << "122,00" << "10,00" << "" << "" << "0,00";
-    QTest::newRow("scritto a mano resta") << "010" << "122,00" << "" << "55,00" << "55,00" << "5,00";
+    QTest::newRow("incasso") << "022"
+                             << "122,00"
+                             << ""
+                             << ""
+                             << "122,00"
+                             << "22,00";
+    QTest::newRow("pagamento") << "022"
+                               << ""
+                               << "122,00"
+                               << ""
+                               << "-122,00"
+                               << "-22,00";
+    QTest::newRow("entrambi") << "022"
+                              << "122,00"
+                              << "10,00"
+                              << ""
+                              << ""
+                              << "0,00";
+    QTest::newRow("scritto a mano resta") << "010"
+                                          << "122,00"
+                                          << ""
+                                          << "55,00"
+                                          << "55,00"
+                                          << "5,00";
 }
 
 void TestRigaIva::propostaEImposta()
@@ -118,9 +127,18 @@ void TestRigaIva::codiceCompletato_data()
     QTest::addColumn<QString>("codice");
     QTest::addColumn<QString>("descrizione");
     QTest::addColumn<QString>("messaggio");
-    QTest::newRow("esistente") << "7" << "007" << "Esempio" << "";
-    QTest::newRow("inesistente") << "12" << "012" << "" << "Codice Iva inesistente!";
-    QTest::newRow("zero") << "0" << "000" << "" << "Codice Iva inesistente!";
+    QTest::newRow("esistente") << "7"
+                               << "007"
+                               << "Esempio"
+                               << "";
+    QTest::newRow("inesistente") << "12"
+                                 << "012"
+                                 << ""
+                                 << "Codice Iva inesistente!";
+    QTest::newRow("zero") << "0"
+                          << "000"
+                          << ""
+                          << "Codice Iva inesistente!";
 }
 
 void TestRigaIva::codiceCompletato()
@@ -168,7 +186,7 @@ void TestRigaIva::ricercaAnnullata()
     f.codice()->setText("007");
     f.riga().txtCodiceIva_LostFocus();
     f.box("txtImponibileIva")->setText("10,00");
-    mentreApertaRicerca([](frmRicercaIva *) {});
+    MentreAperto<frmRicercaIva>([](frmRicercaIva *) {});
     f.riga().txtCodiceIva_F4();
     // Cancelled: the row is emptied, then the proposed code is back in the box.
     QCOMPARE(f.codice()->text(), "022");
@@ -181,7 +199,7 @@ void TestRigaIva::ricercaDaDescrizione()
 {
     Finestra f;
     QStringList righe;
-    mentreApertaRicerca([&](frmRicercaIva *ricerca) {
+    MentreAperto<frmRicercaIva>([&](frmRicercaIva *ricerca) {
         auto *lista = ricerca->findChild<QListWidget *>("lstRicerca");
         for (int i = 0; i < lista->count(); ++i)
             righe << lista->item(i)->text().trimmed();

@@ -1,4 +1,5 @@
 #include "support/ArchivioProva.h"
+#include "support/DialogoModale.h"
 #include "support/MessaggiFinti.h"
 
 #include "controls/FormattazioneCampi.h"
@@ -38,22 +39,10 @@ void riempiArchivio(ArchivioDati &archivio)
     codice(archivio, QStringLiteral("004"), QStringLiteral("Iva 4%"));
     codice(archivio, QStringLiteral("022"), QStringLiteral("Iva 22%"));
     ScriviParametri(archivio, ParametriRecord{true, QStringLiteral("022"), true});
-    InserisciRegistrazione(archivio, Registrazione(1, QStringLiteral("10/03/2005"), QStringLiteral("Incasso"),
-                                                   QStringLiteral("100")));
+    InserisciRegistrazione(
+        archivio, Registrazione(1, QStringLiteral("10/03/2005"), QStringLiteral("Incasso"), QStringLiteral("100")));
     AggiungiContoUtilizzato(archivio, QStringLiteral("Incasso"));
     SalvaTotaliMese(archivio, TotaliMese{2005, 3, Importo::daUnita(100), Importo()});
-}
-
-// Runs `azione` on the VAT code lookup once it is open; the lookup is closed in any case.
-void mentreRicercaAperta(const std::function<void(frmRicercaIva *)> &azione)
-{
-    QTimer::singleShot(0, [azione] {
-        auto *ricerca = qobject_cast<frmRicercaIva *>(QApplication::activeModalWidget());
-        QVERIFY(ricerca);
-        azione(ricerca);
-        if (ricerca->isVisible())
-            ricerca->reject();
-    });
 }
 
 } // namespace
@@ -137,10 +126,22 @@ void TestSettings::codiceProposto_data()
     QTest::addColumn<QString>("codice");
     QTest::addColumn<QString>("descrizione");
     QTest::addColumn<QString>("messaggio");
-    QTest::newRow("una cifra") << "4" << "004" << "Iva 4%" << "";
-    QTest::newRow("tre cifre") << "022" << "022" << "Iva 22%" << "";
-    QTest::newRow("inesistente") << "9" << "009" << "" << "Codice Iva inesistente!";
-    QTest::newRow("vuoto") << "" << "" << "" << "";
+    QTest::newRow("una cifra") << "4"
+                               << "004"
+                               << "Iva 4%"
+                               << "";
+    QTest::newRow("tre cifre") << "022"
+                               << "022"
+                               << "Iva 22%"
+                               << "";
+    QTest::newRow("inesistente") << "9"
+                                 << "009"
+                                 << ""
+                                 << "Codice Iva inesistente!";
+    QTest::newRow("vuoto") << ""
+                           << ""
+                           << ""
+                           << "";
 }
 
 void TestSettings::codiceProposto()
@@ -193,7 +194,7 @@ void TestSettings::lettereApronoLaRicerca()
     // Letters look the description up; cancelling empties the box.
     QStringList righe;
     bool ricercaSegnalata = false;
-    mentreRicercaAperta([&](frmRicercaIva *ricerca) {
+    MentreAperto<frmRicercaIva>([&](frmRicercaIva *ricerca) {
         ricercaSegnalata = RicercaInCorso;
         const auto *lista = ricerca->findChild<QListWidget *>();
         for (int i = 0; i < lista->count(); ++i)
@@ -204,8 +205,8 @@ void TestSettings::lettereApronoLaRicerca()
     f.txtCodiceIvaStd_LostFocus();
     QVERIFY(ricercaSegnalata);
     QVERIFY(!RicercaInCorso);
-    QCOMPARE(righe, (QStringList{QStringLiteral("Iva 22%              - 022"),
-                                 QStringLiteral("Iva 4%               - 004")}));
+    QCOMPARE(righe,
+             (QStringList{QStringLiteral("Iva 22%              - 022"), QStringLiteral("Iva 4%               - 004")}));
     QVERIFY(f.txtCodiceIvaStd()->text().isEmpty());
     QVERIFY(f.txtDescrizioneIva()->text().isEmpty());
 
@@ -215,7 +216,7 @@ void TestSettings::lettereApronoLaRicerca()
     f.activateWindow();
     QTRY_VERIFY(f.txtCodiceIvaStd()->hasFocus());
     f.txtCodiceIvaStd()->setText(QStringLiteral("02"));
-    mentreRicercaAperta([](frmRicercaIva *ricerca) {
+    MentreAperto<frmRicercaIva>([](frmRicercaIva *ricerca) {
         ricerca->findChild<QListWidget *>()->setCurrentRow(0);
         ricerca->cmdOk_Click();
     });

@@ -20,8 +20,8 @@ void ArchivioProva::riapri()
     m_archivio = std::make_unique<ArchivioDati>(percorso(), ArchivioDati::Accesso::LetturaScrittura, 100);
 }
 
-RegistrazioneCassa Registrazione(qint32 numero, const QString &data, const QString &operazione,
-                                 const QString &entrate, const QString &uscite)
+RegistrazioneCassa Registrazione(qint32 numero, const QString &data, const QString &operazione, const QString &entrate,
+                                 const QString &uscite)
 {
     RegistrazioneCassa r;
     r.numeroProgressivo = numero;

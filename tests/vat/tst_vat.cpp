@@ -1,4 +1,5 @@
 #include "support/ArchivioProva.h"
+#include "support/DialogoModale.h"
 #include "support/MessaggiFinti.h"
 
 #include "store/CodiciIva.h"
@@ -58,18 +59,6 @@ QStringList testi(const QList<MessaggiFinti::Messaggio> &messaggi)
     return t;
 }
 
-// Runs `azione` on the lookup once it is open, so that the modal wait always ends.
-void mentreAperto(const std::function<void(frmRicercaIva *)> &azione)
-{
-    QTimer::singleShot(0, [azione] {
-        auto *dialogo = qobject_cast<frmRicercaIva *>(QApplication::activeModalWidget());
-        QVERIFY(dialogo);
-        azione(dialogo);
-        if (dialogo->isVisible())
-            dialogo->reject();
-    });
-}
-
 void scegliRiga(frmRicercaIva *dialogo, int riga)
 {
     auto *lista = dialogo->findChild<QListWidget *>(QStringLiteral("lstRicerca"));
@@ -90,7 +79,8 @@ struct FinestraCodici {
         r = codice(QStringLiteral("005"), QStringLiteral("Cinque"));
         r.flagFattureEsenti = true;
         SalvaCodiceIva(prova.archivio(), r);
-        SalvaCodiceIva(prova.archivio(), codice(QStringLiteral("022"), QStringLiteral("Iva 22%"), QStringLiteral("22")));
+        SalvaCodiceIva(prova.archivio(),
+                       codice(QStringLiteral("022"), QStringLiteral("Iva 22%"), QStringLiteral("22")));
         finestra = std::make_unique<frmCodiciIva>(prova.archivio(), messaggi);
         finestra->show();
         finestra->activateWindow();
@@ -102,14 +92,20 @@ struct FinestraCodici {
     {
         return finestra->findChild<T *>(QString::fromLatin1(nome));
     }
-    QString fuoco() const { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
+    QString fuoco() const
+    {
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+    }
     // Types a code in the key box and tabs to the description.
     void apri(const QString &codiceDigitato)
     {
         QTest::keyClicks(c("txtCodiceIva"), codiceDigitato);
         QTest::keyClick(c("txtCodiceIva"), Qt::Key_Tab);
     }
-    std::optional<CodiceIvaRecord> letto(const QString &codiceIva) { return CercaCodiceIva(prova.archivio(), codiceIva); }
+    std::optional<CodiceIvaRecord> letto(const QString &codiceIva)
+    {
+        return CercaCodiceIva(prova.archivio(), codiceIva);
+    }
 };
 
 } // namespace
@@ -208,9 +204,9 @@ void TestVat::ricercaPerDescrizioneSpuntata()
     auto *casella = dialogo.findChild<QCheckBox *>(QStringLiteral("chkOrdinaPerDescrizione"));
     QTest::mouseClick(casella, Qt::LeftButton);
     QVERIFY(casella->isChecked());
-    QCOMPARE(righe(lista), (QStringList{"Aliquota venti       - 120", "Cinque               - 5  ",
-                                        "ESENTE ART. 15       - 002", "Escluso              - 100",
-                                        "Esente art. 10       - 001", "Iva 21%              - 021"}));
+    QCOMPARE(righe(lista),
+             (QStringList{"Aliquota venti       - 120", "Cinque               - 5  ", "ESENTE ART. 15       - 002",
+                          "Escluso              - 100", "Esente art. 10       - 001", "Iva 21%              - 021"}));
     QVERIFY(lista->hasFocus() || !dialogo.isActiveWindow());
 
     lista->setCurrentRow(3);
@@ -258,7 +254,7 @@ void TestVat::ricercaScelta()
     ArchivioProva prova;
     riempiCodici(prova.archivio());
     MessaggiFinti messaggi;
-    mentreAperto([&](frmRicercaIva *dialogo) {
+    MentreAperto<frmRicercaIva>([&](frmRicercaIva *dialogo) {
         auto *lista = dialogo->findChild<QListWidget *>(QStringLiteral("lstRicerca"));
         if (riga >= 0)
             lista->setCurrentRow(riga);
@@ -288,7 +284,7 @@ void TestVat::ricercaEscapeNonChiude()
     riempiCodici(prova.archivio());
     MessaggiFinti messaggi;
     bool apertoDopoEscape = false;
-    mentreAperto([&](frmRicercaIva *dialogo) {
+    MentreAperto<frmRicercaIva>([&](frmRicercaIva *dialogo) {
         QTest::keyClick(dialogo->findChild<QListWidget *>(QStringLiteral("lstRicerca")), Qt::Key_Escape);
         QTest::keyClick(dialogo, Qt::Key_Escape);
         apertoDopoEscape = dialogo->isVisible();
@@ -306,8 +302,7 @@ void TestVat::ricercaArchivioVuoto()
     dialogo.show();
 
     QCOMPARE(dialogo.findChild<QListWidget *>(QStringLiteral("lstRicerca"))->count(), 0);
-    QCOMPARE(testi(messaggi.mostrati),
-             (QStringList{"Archivio vuoto!", "Errore durante il caricamento dei dati!"}));
+    QCOMPARE(testi(messaggi.mostrati), (QStringList{"Archivio vuoto!", "Errore durante il caricamento dei dati!"}));
     for (const auto &m : messaggi.mostrati) {
         QCOMPARE(m.titolo, QStringLiteral("RICERCA CODICI IVA"));
         QCOMPARE(m.icona, Messaggi::Icona::Esclamazione);
@@ -364,7 +359,7 @@ void TestVat::ricercaDaCampo()
     QLineEdit campo;
     campo.setText(QStringLiteral("12"));
     bool inCorso = false;
-    mentreAperto([&](frmRicercaIva *dialogo) {
+    MentreAperto<frmRicercaIva>([&](frmRicercaIva *dialogo) {
         inCorso = RicercaInCorso;
         scegliRiga(dialogo, 0);
         dialogo->cmdOk_Click();
@@ -375,7 +370,7 @@ void TestVat::ricercaDaCampo()
     QCOMPARE(campo.text(), QStringLiteral("120"));
 
     // Nothing chosen empties the field.
-    mentreAperto([](frmRicercaIva *dialogo) { dialogo->cmdCancel_Click(); });
+    MentreAperto<frmRicercaIva>([](frmRicercaIva *dialogo) { dialogo->cmdCancel_Click(); });
     RicercaCodiceIvaDaCampo(&campo, messaggi, prova.percorso());
     QCOMPARE(campo.text(), QString());
     QVERIFY(!RicercaInCorso);
@@ -390,8 +385,11 @@ void TestVat::codiceDigitato_data()
     QTest::addColumn<QString>("aliquota");
     QTest::addColumn<bool>("fattureEsenti");
 
-    QTest::newRow("nuovo") << "7" << "007" << false << QString() << QString() << false;
-    QTest::newRow("esistente") << "5" << "005" << true << "Cinque" << "0,00" << true;
+    QTest::newRow("nuovo") << "7"
+                           << "007" << false << QString() << QString() << false;
+    QTest::newRow("esistente") << "5"
+                               << "005" << true << "Cinque"
+                               << "0,00" << true;
 }
 
 void TestVat::codiceDigitato()
@@ -489,7 +487,7 @@ void TestVat::codiceNuovoSalvato()
 void TestVat::codiceDaRicerca()
 {
     FinestraCodici f;
-    mentreAperto([](frmRicercaIva *dialogo) {
+    MentreAperto<frmRicercaIva>([](frmRicercaIva *dialogo) {
         scegliRiga(dialogo, 2);
         dialogo->cmdOk_Click();
     });
@@ -510,8 +508,10 @@ void TestVat::precedenteSuccessivo_data()
     QTest::addColumn<QString>("estremo");
     QTest::addColumn<QString>("vicino");
 
-    QTest::newRow("precedente") << false << "001" << "005";
-    QTest::newRow("successivo") << true << "022" << "005";
+    QTest::newRow("precedente") << false << "001"
+                                << "005";
+    QTest::newRow("successivo") << true << "022"
+                                << "005";
 }
 
 void TestVat::precedenteSuccessivo()
