@@ -31,9 +31,10 @@ namespace {
 constexpr int primoAnno = 1996;
 constexpr int ultimoAnno = 2008;
 // Controls whose focus scrolls the work area.
-const char *const controlliScorrimento[] = {"cmdCanc", "cmdIns",        "cmdVar",     "grdGesca",
-                                            "tabMesi", "txtEntrate",    "txtUscite",  "cmbOperazione",
-                                            "txtDataRegistrazione", "txtDataDoc", "txtImponibileIva"};
+const char *const controlliScorrimento[] = {"cmdCanc",    "cmdIns",          "cmdVar",
+                                            "grdGesca",   "tabMesi",         "txtEntrate",
+                                            "txtUscite",  "cmbOperazione",   "txtDataRegistrazione",
+                                            "txtDataDoc", "txtImponibileIva"};
 
 QFont courier()
 {
@@ -69,21 +70,22 @@ frmZentovo::frmZentovo(ArchivioDati &archivio, Messaggi &messaggi, QWidget *pare
     creaAreaLavoro();
     creaBarraComandi();
 
-    VistaMese::Controlli c{findChild<GrigliaMese *>("grdGesca"), findChild<QTabBar *>("tabMesi"),
-                           findChild<QComboBox *>("cmbAnno"), {}};
-    const char *totali[] = {"txtEntrateMese",  "txtUsciteMese",      "txtSaldoFineMese",  "txtEntrateMeseP",
-                            "txtUsciteMeseP",  "txtEntrateGenerali", "txtUsciteGenerali", "txtSaldo"};
+    VistaMese::Controlli c{
+        findChild<GrigliaMese *>("grdGesca"), findChild<QTabBar *>("tabMesi"), findChild<QComboBox *>("cmbAnno"), {}};
+    const char *totali[] = {"txtEntrateMese", "txtUsciteMese",      "txtSaldoFineMese",  "txtEntrateMeseP",
+                            "txtUsciteMeseP", "txtEntrateGenerali", "txtUsciteGenerali", "txtSaldo"};
     for (size_t i = 0; i < c.totali.size(); ++i)
         c.totali[i] = findChild<QLineEdit *>(totali[i]);
     m_vista = new VistaMese(m_archivio, m_messaggi, this, c);
-    m_area = new AreaRegistrazione(
-        m_archivio, m_messaggi, *m_vista, this,
-        {findChild<CampoData *>("txtDataRegistrazione"), findChild<QComboBox *>("cmbOperazione"),
-         findChild<ValutaBox *>("txtEntrate"), findChild<ValutaBox *>("txtUscite"), findChild<QLineEdit *>("txtNumProg"),
-         findChild<QLineEdit *>("txtCodiceIva"), findChild<QLineEdit *>("txtDescrizioneIva"),
-         findChild<QLineEdit *>("txtAliquota"), findChild<ValutaBox *>("txtImponibileIva"),
-         findChild<ValutaBox *>("txtImpostaIva"), findChild<CampoData *>("txtDataDoc"), findChild<QPushButton *>("cmdIns"),
-         findChild<QPushButton *>("cmdVar"), findChild<QPushButton *>("cmdCanc")});
+    m_area =
+        new AreaRegistrazione(m_archivio, m_messaggi, *m_vista, this,
+                              {findChild<CampoData *>("txtDataRegistrazione"), findChild<QComboBox *>("cmbOperazione"),
+                               findChild<ValutaBox *>("txtEntrate"), findChild<ValutaBox *>("txtUscite"),
+                               findChild<QLineEdit *>("txtNumProg"), findChild<QLineEdit *>("txtCodiceIva"),
+                               findChild<QLineEdit *>("txtDescrizioneIva"), findChild<QLineEdit *>("txtAliquota"),
+                               findChild<ValutaBox *>("txtImponibileIva"), findChild<ValutaBox *>("txtImpostaIva"),
+                               findChild<CampoData *>("txtDataDoc"), findChild<QPushButton *>("cmdIns"),
+                               findChild<QPushButton *>("cmdVar"), findChild<QPushButton *>("cmdCanc")});
 
     for (const char *nome : controlliScorrimento) {
         // An amount control takes the focus in its inner box.
@@ -202,12 +204,12 @@ void frmZentovo::creaAreaLavoro()
         mesi->addTab(QString::fromLatin1(mese));
     mesi->setExpanding(true);
 
-    for (const char *nome : {"txtDataRegistrazione", "txtNumProg", "txtCodiceIva", "txtDescrizioneIva", "txtAliquota",
-                             "txtDataDoc"})
+    for (const char *nome :
+         {"txtDataRegistrazione", "txtNumProg", "txtCodiceIva", "txtDescrizioneIva", "txtAliquota", "txtDataDoc"})
         findChild<QLineEdit *>(nome)->setFont(courier());
     operazione->setFont(courier());
     const char *const ordine[] = {"txtDataRegistrazione", "cmbOperazione", "txtEntrate", "txtUscite", "txtCodiceIva",
-                                  "txtImponibileIva", "txtDataDoc", "cmdIns", "cmdVar", "cmdCanc"};
+                                  "txtImponibileIva",     "txtDataDoc",    "cmdIns",     "cmdVar",    "cmdCanc"};
     for (size_t i = 1; i < std::size(ordine); ++i)
         QWidget::setTabOrder(findChild<QWidget *>(ordine[i - 1]), findChild<QWidget *>(ordine[i]));
 }
@@ -358,9 +360,9 @@ void frmZentovo::Carica_parametri_predefiniti()
 
 void frmZentovo::ImpostaGestioni()
 {
-    for (const char *nome : {"lblIva", "lblImponibileIva", "lblDataDoc", "lblImpostaIva", "txtCodiceIva",
-                             "txtDescrizioneIva", "txtAliquota", "txtImponibileIva", "txtImpostaIva", "txtDataDoc",
-                             "cmdCodiciIva", "cmdSituazioneIva"})
+    for (const char *nome :
+         {"lblIva", "lblImponibileIva", "lblDataDoc", "lblImpostaIva", "txtCodiceIva", "txtDescrizioneIva",
+          "txtAliquota", "txtImponibileIva", "txtImpostaIva", "txtDataDoc", "cmdCodiciIva", "cmdSituazioneIva"})
         findChild<QWidget *>(nome)->setVisible(m_gestioneIva);
     auto *info = findChild<QPushButton *>("cmdInfo");
     info->move(DaTwip(m_gestioneIva ? 5340 : 2820), info->y());

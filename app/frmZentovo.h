@@ -46,7 +46,8 @@ private:
     void creaAreaLavoro();
     void creaBarraComandi();
     ValutaBox *importo(QWidget *contenitore, const char *nome, int x, int y, int larghezza);
-    template <typename W> W *controllo(QWidget *contenitore, const char *nome, int x, int y, int larghezza, int altezza);
+    template <typename W>
+    W *controllo(QWidget *contenitore, const char *nome, int x, int y, int larghezza, int altezza);
 
     ArchivioDati &m_archivio;
     Messaggi &m_messaggi;

@@ -1,5 +1,5 @@
-#include "controls/MessaggiQt.h"
 #include "IstanzaUnica.h"
+#include "controls/MessaggiQt.h"
 #include "frmZentovo.h"
 #include "splash/frmBrelina.h"
 #include "store/ArchivioDati.h"

@@ -6,7 +6,7 @@
 
 ArchivioGenerato::ArchivioGenerato(qint64 vociPredefinite)
     : m_voci(qEnvironmentVariableIsSet("ZENTOVO_BENCH_VOCI") ? qEnvironmentVariable("ZENTOVO_BENCH_VOCI").toLongLong()
-                                                              : vociPredefinite)
+                                                             : vociPredefinite)
 {
     m_archivio = std::make_unique<ArchivioDati>(m_cartella.filePath(QStringLiteral("ZENTOVO.MDB")));
     ArchivioDati &a = *m_archivio;

@@ -6,9 +6,9 @@
 #include "register/RigaGriglia.h"
 #include "register/ScritturaCassa.h"
 #include "register/TotaliRegistro.h"
-#include "store/TotaliCassa.h"
 #include "store/Istruzione.h"
 #include "store/Registrazioni.h"
+#include "store/TotaliCassa.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

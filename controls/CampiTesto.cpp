@@ -55,9 +55,9 @@ bool ConfermaModifiche(bool modificato, FinestraRecord &finestra, Messaggi &mess
     if (!modificato)
         return true;
     messaggi.beep();
-    const auto risposta = messaggi.mostra(QStringLiteral("Vuoi mantenere le modifiche?"),
-                                          QStringLiteral("DATI MODIFICATI!"), Messaggi::Icona::Domanda,
-                                          Messaggi::Pulsanti::SiNo);
+    const auto risposta =
+        messaggi.mostra(QStringLiteral("Vuoi mantenere le modifiche?"), QStringLiteral("DATI MODIFICATI!"),
+                        Messaggi::Icona::Domanda, Messaggi::Pulsanti::SiNo);
     if (risposta != Messaggi::Risposta::Si)
         return true;
     if (!finestra.verifica_campi_necessari())
@@ -76,12 +76,9 @@ Importo MyCcur(const QVariant &numero)
     case QMetaType::UInt:
     case QMetaType::Short:
     case QMetaType::Char:
-    case QMetaType::Bool:
-        return Importo::daUnita(numero.toLongLong());
+    case QMetaType::Bool: return Importo::daUnita(numero.toLongLong());
     case QMetaType::Double:
-    case QMetaType::Float:
-        return Importo::daDouble(numero.toDouble());
-    default:
-        return ValoreImporto(numero.toString());
+    case QMetaType::Float: return Importo::daDouble(numero.toDouble());
+    default: return ValoreImporto(numero.toString());
     }
 }

@@ -93,8 +93,8 @@ void canc(StatoCampo &campo, const ProfiloDecimale &profilo)
             campo.impostaTesto(t.left(c) + t.mid(c + 1));
         }
     } else {
-        campo.impostaTesto(t.left(campo.cursore) + (virgolaSelezionata ? u',' + zeri(z) : QString())
-                           + t.mid(fineSelezione));
+        campo.impostaTesto(t.left(campo.cursore) + (virgolaSelezionata ? u',' + zeri(z) : QString()) +
+                           t.mid(fineSelezione));
     }
     campo.impostaCursore(c);
     c = campo.cursore;
@@ -125,8 +125,8 @@ bool cifraDigitata(StatoCampo &campo, int carattere, const ProfiloDecimale &prof
     if (campo.testo.mid(campo.cursore, campo.selezione).contains(u','))
         return true;
     const int d = profilo.decimali;
-    if (profilo.tipo == ProfiloDecimale::Tipo::Valuta && campo.cursore - d - 1 >= 0
-        && campo.testo[campo.cursore - d - 1] == u',')
+    if (profilo.tipo == ProfiloDecimale::Tipo::Valuta && campo.cursore - d - 1 >= 0 &&
+        campo.testo[campo.cursore - d - 1] == u',')
         return true;
     const bool soloMeno = campo.testo == QStringLiteral("-");
     const int c = campo.cursore;
@@ -221,9 +221,9 @@ bool FiltraDecimale(StatoCampo &campo, int &carattere, const ProfiloDecimale &pr
     const int tasto = carattere;
     try {
         const int piena = profilo.lunghezzaPiena(campo.lunghezzaMassima);
-        if (tasto != Tasto::Backspace && tasto != Tasto::CancFiltro && tasto != Tasto::Virgola && piena > 0
-            && campo.lunghezza() >= piena && campo.selezione == 0
-            && campo.cursore < campo.lunghezza() - profilo.decimali) {
+        if (tasto != Tasto::Backspace && tasto != Tasto::CancFiltro && tasto != Tasto::Virgola && piena > 0 &&
+            campo.lunghezza() >= piena && campo.selezione == 0 &&
+            campo.cursore < campo.lunghezza() - profilo.decimali) {
             carattere = 0;
             return true;
         }

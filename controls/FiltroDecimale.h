@@ -9,8 +9,8 @@ namespace Tasto {
 constexpr int Backspace = 8;
 constexpr int Virgola = 44;
 constexpr int Meno = 45;
-constexpr int Canc = 46;          // the Delete key, as a key-down code
-constexpr int CancFiltro = 257;   // the Delete key turned into a filter key by the key-down step
+constexpr int Canc = 46;        // the Delete key, as a key-down code
+constexpr int CancFiltro = 257; // the Delete key turned into a filter key by the key-down step
 } // namespace Tasto
 
 // The two ways the decimal filter is run: the plain decimal fields (VAT rate, two decimals)

@@ -50,11 +50,11 @@ QPalette::ColorRole ruoloSfondo(const QWidget *controllo)
 // Controls that hold no controls of the window inside them: their children are their own parts.
 bool foglia(const QWidget *w)
 {
-    return qobject_cast<const QLineEdit *>(w) || qobject_cast<const QComboBox *>(w)
-        || qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QLabel *>(w)
-        || qobject_cast<const QAbstractItemView *>(w) || qobject_cast<const QAbstractSpinBox *>(w)
-        || qobject_cast<const QTextEdit *>(w) || qobject_cast<const QPlainTextEdit *>(w)
-        || qobject_cast<const QTabBar *>(w) || qobject_cast<const ValutaBox *>(w);
+    return qobject_cast<const QLineEdit *>(w) || qobject_cast<const QComboBox *>(w) ||
+           qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QLabel *>(w) ||
+           qobject_cast<const QAbstractItemView *>(w) || qobject_cast<const QAbstractSpinBox *>(w) ||
+           qobject_cast<const QTextEdit *>(w) || qobject_cast<const QPlainTextEdit *>(w) ||
+           qobject_cast<const QTabBar *>(w) || qobject_cast<const ValutaBox *>(w);
 }
 
 void raccogli(QWidget *contenitore, QList<QWidget *> &controlli)
@@ -81,15 +81,15 @@ QList<QWidget *> controlliDi(QWidget *finestra)
 // List boxes, text boxes, masked boxes and combo boxes: they show a background of their own.
 bool campoConSfondo(const QWidget *w)
 {
-    return qobject_cast<const QListView *>(w) || qobject_cast<const QLineEdit *>(w)
-        || qobject_cast<const QTextEdit *>(w) || qobject_cast<const QPlainTextEdit *>(w)
-        || qobject_cast<const QComboBox *>(w);
+    return qobject_cast<const QListView *>(w) || qobject_cast<const QLineEdit *>(w) ||
+           qobject_cast<const QTextEdit *>(w) || qobject_cast<const QPlainTextEdit *>(w) ||
+           qobject_cast<const QComboBox *>(w);
 }
 
 bool pulsanteOScelta(const QWidget *w)
 {
-    return qobject_cast<const QPushButton *>(w) || qobject_cast<const QCheckBox *>(w)
-        || qobject_cast<const QRadioButton *>(w);
+    return qobject_cast<const QPushButton *>(w) || qobject_cast<const QCheckBox *>(w) ||
+           qobject_cast<const QRadioButton *>(w);
 }
 
 // Labels and picture buttons: only their enabled state changes.

@@ -15,9 +15,9 @@ class QWidget;
 // Helpers that make every window's fields behave alike. A field is a QLineEdit or an editable
 // QComboBox (its line edit is used).
 
-QColor ColoreFuoco();     // yellow, while a field has the focus
-QColor ColoreNormale();   // white
-QColor ColoreBloccato();  // button face, disabled or locked
+QColor ColoreFuoco();    // yellow, while a field has the focus
+QColor ColoreNormale();  // white
+QColor ColoreBloccato(); // button face, disabled or locked
 void ImpostaSfondo(QWidget *controllo, const QColor &colore);
 QColor Sfondo(const QWidget *controllo);
 

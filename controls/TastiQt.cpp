@@ -1,13 +1,13 @@
 #include "TastiQt.h"
 
 #include <QClipboard>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
-#include <QDropEvent>
 
 namespace {
 
@@ -54,8 +54,8 @@ int CodiceTasto(const QKeyEvent *evento)
 
 int StatoMaiuscole(Qt::KeyboardModifiers modificatori)
 {
-    return (modificatori & Qt::ShiftModifier ? 1 : 0) | (modificatori & Qt::ControlModifier ? 2 : 0)
-         | (modificatori & Qt::AltModifier ? 4 : 0);
+    return (modificatori & Qt::ShiftModifier ? 1 : 0) | (modificatori & Qt::ControlModifier ? 2 : 0) |
+           (modificatori & Qt::AltModifier ? 4 : 0);
 }
 
 int CarattereTasto(const QKeyEvent *evento)
@@ -128,8 +128,7 @@ void ApplicaStato(QLineEdit *campo, const StatoCampo &stato)
         campo->setCursorPosition(stato.cursore);
 }
 
-GestoreCampo::GestoreCampo(QLineEdit *campo, Messaggi &messaggi)
-    : QObject(campo), m_campo(campo), m_messaggi(messaggi)
+GestoreCampo::GestoreCampo(QLineEdit *campo, Messaggi &messaggi) : QObject(campo), m_campo(campo), m_messaggi(messaggi)
 {
     ImpostaLunghezzaMassima(campo, LunghezzaMassima(campo));
     // A drag out of the field would take the selected text away behind the filter's back, and an
@@ -263,9 +262,7 @@ bool GestoreCampo::eventFilter(QObject *oggetto, QEvent *evento)
         }
         return true;
     }
-    case QEvent::ContextMenu:
-        menu(static_cast<QContextMenuEvent *>(evento)->globalPos());
-        return true;
+    case QEvent::ContextMenu: menu(static_cast<QContextMenuEvent *>(evento)->globalPos()); return true;
     case QEvent::MouseButtonRelease: {
         auto *m = static_cast<QMouseEvent *>(evento);
         mouse(m, evento->type());
@@ -279,9 +276,7 @@ bool GestoreCampo::eventFilter(QObject *oggetto, QEvent *evento)
     }
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-        mouse(static_cast<QMouseEvent *>(evento), evento->type());
-        return false;
+    case QEvent::MouseMove: mouse(static_cast<QMouseEvent *>(evento), evento->type()); return false;
     case QEvent::Drop: {
         auto *d = static_cast<QDropEvent *>(evento);
         if (d->mimeData()->hasText())
@@ -289,13 +284,8 @@ bool GestoreCampo::eventFilter(QObject *oggetto, QEvent *evento)
         d->acceptProposedAction();
         return true;
     }
-    case QEvent::FocusIn:
-        fuocoEntrato();
-        return false;
-    case QEvent::FocusOut:
-        fuocoUscito();
-        return false;
-    default:
-        return false;
+    case QEvent::FocusIn: fuocoEntrato(); return false;
+    case QEvent::FocusOut: fuocoUscito(); return false;
+    default: return false;
     }
 }

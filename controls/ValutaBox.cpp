@@ -64,8 +64,8 @@ Qt::CursorShape formaPuntatore(int puntatore)
 
 int pulsanteMouse(Qt::MouseButtons pulsanti)
 {
-    return (pulsanti & Qt::LeftButton ? 1 : 0) | (pulsanti & Qt::RightButton ? 2 : 0)
-         | (pulsanti & Qt::MiddleButton ? 4 : 0);
+    return (pulsanti & Qt::LeftButton ? 1 : 0) | (pulsanti & Qt::RightButton ? 2 : 0) |
+           (pulsanti & Qt::MiddleButton ? 4 : 0);
 }
 
 QString patternUscita(int decimali)
@@ -78,10 +78,7 @@ QString patternUscita(int decimali)
 // Routes the inner box's events to the control's own handling, then to the window.
 class GestoreValuta : public GestoreCampo {
 public:
-    GestoreValuta(ValutaBox *box, QLineEdit *campo, Messaggi &messaggi)
-        : GestoreCampo(campo, messaggi), m_box(box)
-    {
-    }
+    GestoreValuta(ValutaBox *box, QLineEdit *campo, Messaggi &messaggi) : GestoreCampo(campo, messaggi), m_box(box) {}
 
     Messaggi &messaggi() const override { return m_box->messaggi(); }
 
@@ -137,22 +134,15 @@ protected:
         const float x = float(e->position().x());
         const float y = float(e->position().y());
         switch (tipo) {
-        case QEvent::MouseButtonPress:
-            emit m_box->MouseDown(pulsanteMouse(e->button()), maiuscole, x, y);
-            break;
-        case QEvent::MouseMove:
-            emit m_box->MouseMove(pulsanteMouse(e->buttons()), maiuscole, x, y);
-            break;
+        case QEvent::MouseButtonPress: emit m_box->MouseDown(pulsanteMouse(e->button()), maiuscole, x, y); break;
+        case QEvent::MouseMove: emit m_box->MouseMove(pulsanteMouse(e->buttons()), maiuscole, x, y); break;
         case QEvent::MouseButtonRelease:
             emit m_box->MouseUp(pulsanteMouse(e->button()), maiuscole, x, y);
             if (e->button() == Qt::LeftButton && campo()->rect().contains(e->position().toPoint()))
                 emit m_box->Click();
             break;
-        case QEvent::MouseButtonDblClick:
-            emit m_box->DblClick();
-            break;
-        default:
-            break;
+        case QEvent::MouseButtonDblClick: emit m_box->DblClick(); break;
+        default: break;
         }
     }
 
@@ -248,14 +238,17 @@ int ValutaBox::Alignment() const
     return a & Qt::AlignRight ? 1 : (a & Qt::AlignHCenter ? 2 : 0);
 }
 
-#define ATTRIBUTO_FONT(Nome, leggi, scrivi)                                                                  \
-    bool ValutaBox::Nome() const { return m_txtValuta->font().leggi(); }                                     \
-    void ValutaBox::set##Nome(bool valore)                                                                   \
-    {                                                                                                        \
-        QFont f = m_txtValuta->font();                                                                       \
-        f.scrivi(valore);                                                                                    \
-        m_txtValuta->setFont(f);                                                                             \
-        cambiata(#Nome);                                                                                     \
+#define ATTRIBUTO_FONT(Nome, leggi, scrivi)                                                                            \
+    bool ValutaBox::Nome() const                                                                                       \
+    {                                                                                                                  \
+        return m_txtValuta->font().leggi();                                                                            \
+    }                                                                                                                  \
+    void ValutaBox::set##Nome(bool valore)                                                                             \
+    {                                                                                                                  \
+        QFont f = m_txtValuta->font();                                                                                 \
+        f.scrivi(valore);                                                                                              \
+        m_txtValuta->setFont(f);                                                                                       \
+        cambiata(#Nome);                                                                                               \
     }
 
 ATTRIBUTO_FONT(FontBold, bold, setBold)

@@ -60,8 +60,8 @@ std::optional<Importo> Decimale::comeImporto() const
     const Decimale r = arrotondato(4);
     quint64 modulo = 0;
     for (QChar c : r.intere + r.decimali) {
-        if (__builtin_mul_overflow(modulo, quint64(10), &modulo)
-            || __builtin_add_overflow(modulo, quint64(c.unicode() - u'0'), &modulo))
+        if (__builtin_mul_overflow(modulo, quint64(10), &modulo) ||
+            __builtin_add_overflow(modulo, quint64(c.unicode() - u'0'), &modulo))
             return std::nullopt;
     }
     constexpr quint64 massimo = quint64(std::numeric_limits<qint64>::max());

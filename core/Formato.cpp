@@ -150,12 +150,11 @@ QString FormattaData(QDate data)
 {
     int anno = 0, mese = 0, giorno = 0;
     data.getDate(&anno, &mese, &giorno);
-    const char16_t testo[] = {char16_t(u'0' + giorno / 10),       char16_t(u'0' + giorno % 10),
-                              u'/',
-                              char16_t(u'0' + mese / 10),         char16_t(u'0' + mese % 10),
-                              u'/',
-                              char16_t(u'0' + anno / 1000 % 10),  char16_t(u'0' + anno / 100 % 10),
-                              char16_t(u'0' + anno / 10 % 10),    char16_t(u'0' + anno % 10)};
+    const char16_t testo[] = {
+        char16_t(u'0' + giorno / 10),      char16_t(u'0' + giorno % 10),     u'/',
+        char16_t(u'0' + mese / 10),        char16_t(u'0' + mese % 10),       u'/',
+        char16_t(u'0' + anno / 1000 % 10), char16_t(u'0' + anno / 100 % 10), char16_t(u'0' + anno / 10 % 10),
+        char16_t(u'0' + anno % 10)};
     return QString(reinterpret_cast<const QChar *>(testo), 10);
 }
 

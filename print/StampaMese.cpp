@@ -10,8 +10,7 @@
 
 #include <array>
 
-namespace
-{
+namespace {
 
 const std::array<const char *, 12> nomiMesi = {"Gennaio", "Febbraio", "Marzo",     "Aprile",  "Maggio",   "Giugno",
                                                "Luglio",  "Agosto",   "Settembre", "Ottobre", "Novembre", "Dicembre"};

@@ -5,8 +5,7 @@
 #include <QPen>
 #include <QPrinter>
 
-namespace
-{
+namespace {
 
 constexpr double millimetriPerPollice = 25.4;
 constexpr int risoluzionePdf = 300;

@@ -64,8 +64,9 @@ void AreaRegistrazione::erroreTabella(const QString &tabella, int codice)
 {
     m_messaggi.cursoreNormale();
     m_messaggi.beep();
-    m_messaggi.mostra(QStringLiteral("Errore nell'accesso alla tabella '%1'\r\rCodice errore = %2").arg(tabella).arg(codice),
-                      titolo(), Messaggi::Icona::Esclamazione);
+    m_messaggi.mostra(
+        QStringLiteral("Errore nell'accesso alla tabella '%1'\r\rCodice errore = %2").arg(tabella).arg(codice),
+        titolo(), Messaggi::Icona::Esclamazione);
 }
 
 CampiRegistrazione AreaRegistrazione::campi() const
@@ -285,8 +286,7 @@ void AreaRegistrazione::cmdCanc_Click()
 {
     m_messaggi.beep();
     if (m_messaggi.mostra(QStringLiteral("Attenzione! Tutte le righe selezionate verranno cancellate!\r\rProcedo?"),
-                          titolo(), Messaggi::Icona::Domanda, Messaggi::Pulsanti::SiNo)
-        != Messaggi::Risposta::Si)
+                          titolo(), Messaggi::Icona::Domanda, Messaggi::Pulsanti::SiNo) != Messaggi::Risposta::Si)
         return;
 
     CursoreAttesa attesa(m_messaggi);

@@ -23,8 +23,8 @@ enum class EsitoVerifica {
     DataMancante,
     DataFuoriIntervallo, // also a date that does not read as one
     DescrizioneMancante,
-    DataIvaMancante,     // an amount including VAT without its competence date
-    DataIvaNonValida,    // a competence date that does not read as one
+    DataIvaMancante,  // an amount including VAT without its competence date
+    DataIvaNonValida, // a competence date that does not read as one
 };
 EsitoVerifica VerificaCampi(const CampiRegistrazione &campi);
 

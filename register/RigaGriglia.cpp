@@ -16,9 +16,9 @@ RigaGriglia RigaGriglia::daRegistrazione(const RegistrazioneCassa &r)
 {
     // Numbers are never cut: a cut "100.000" would read back as another entry, a cut amount
     // as another amount. Amounts go to the grid trimmed, so they are kept without padding.
-    return {fisso(FormattaCampo(r.dataRegistrazione, QString()), 10), fisso(FormattaCampo(r.operazione, QString()), 100),
-            FormattaCampo(r.entrate, QString()), FormattaCampo(r.uscite, QString()),
-            FormattaCampo(r.numeroProgressivo, QString()).leftJustified(6, u' ')};
+    return {fisso(FormattaCampo(r.dataRegistrazione, QString()), 10),
+            fisso(FormattaCampo(r.operazione, QString()), 100), FormattaCampo(r.entrate, QString()),
+            FormattaCampo(r.uscite, QString()), FormattaCampo(r.numeroProgressivo, QString()).leftJustified(6, u' ')};
 }
 
 QString RigaGriglia::testo() const

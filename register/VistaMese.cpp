@@ -81,9 +81,9 @@ void VistaMese::CaricaMese(QDate primoGiorno)
         m_messaggi.cursoreNormale();
         RefreshTotali();
         m_messaggi.beep();
-        m_messaggi.mostra(QStringLiteral("Errore nell'accesso alla tabella 'Zentovo'\r\rCodice errore = %1")
-                              .arg(codiceDi(errore)),
-                          QStringLiteral("Zentovo"), Messaggi::Icona::Nessuna);
+        m_messaggi.mostra(
+            QStringLiteral("Errore nell'accesso alla tabella 'Zentovo'\r\rCodice errore = %1").arg(codiceDi(errore)),
+            QStringLiteral("Zentovo"), Messaggi::Icona::Nessuna);
     }
 }
 
@@ -159,9 +159,9 @@ void VistaMese::grdGesca_DblClick()
     } catch (const std::exception &errore) {
         m_messaggi.cursoreNormale();
         m_messaggi.beep();
-        m_messaggi.mostra(QStringLiteral("Errore nella lettura dell'archivio Zentovo \r\rCodice Errore : %1")
-                              .arg(codiceDi(errore)),
-                          titolo(), Messaggi::Icona::Esclamazione);
+        m_messaggi.mostra(
+            QStringLiteral("Errore nella lettura dell'archivio Zentovo \r\rCodice Errore : %1").arg(codiceDi(errore)),
+            titolo(), Messaggi::Icona::Esclamazione);
     }
 }
 

@@ -40,10 +40,9 @@ bool fuocoDelCampo(const QEvent *evento)
 
 } // namespace
 
-frmParametri::frmParametri(ArchivioDati &archivio, Messaggi &messaggi, const QString &percorsoArchivio,
-                           QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+frmParametri::frmParametri(ArchivioDati &archivio, Messaggi &messaggi, const QString &percorsoArchivio, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::CustomizeWindowHint),
       m_archivio(archivio), m_messaggi(messaggi), m_percorsoArchivio(percorsoArchivio)
 {
     setObjectName(QStringLiteral("frmParametri"));
@@ -160,8 +159,7 @@ bool frmParametri::eventFilter(QObject *oggetto, QEvent *evento)
                 return true;
             }
             break;
-        default:
-            break;
+        default: break;
         }
     }
     return QDialog::eventFilter(oggetto, evento);
@@ -246,8 +244,7 @@ void frmParametri::cmdAzzeraArchivi_Click()
     m_messaggi.beep();
     if (m_messaggi.mostra(QStringLiteral("Si desidera proseguire cancellando tutte le registrazioni?"),
                           QStringLiteral("ATTENZIONE: Operazione irreversibile"), Messaggi::Icona::Domanda,
-                          Messaggi::Pulsanti::SiNo)
-        != Messaggi::Risposta::Si)
+                          Messaggi::Pulsanti::SiNo) != Messaggi::Risposta::Si)
         return;
     try {
         CursoreAttesa attesa(m_messaggi);

@@ -10,8 +10,7 @@
 #include <QScreen>
 #include <QStyle>
 
-FRMINFO::FRMINFO(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+FRMINFO::FRMINFO(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("FRMINFO"));
     setWindowTitle(QStringLiteral("Inforazioni su Zentovo"));

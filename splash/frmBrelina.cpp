@@ -21,8 +21,8 @@ frmBrelina::frmBrelina(Messaggi &messaggi, QWidget *parent)
     setPalette(bianco);
 
     // The program's name stands beneath the picture: it shows only where the picture does not.
-    auto *nome = new QLabel(QStringLiteral("<span style='color:black'>Zen</span><span style='color:red'>tovo</span>"),
-                            this);
+    auto *nome =
+        new QLabel(QStringLiteral("<span style='color:black'>Zen</span><span style='color:red'>tovo</span>"), this);
     nome->setObjectName(QStringLiteral("lblNome"));
     nome->setFont(QFont(QStringLiteral("Arial"), 45, QFont::Bold));
     nome->setAlignment(Qt::AlignCenter);

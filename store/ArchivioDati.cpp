@@ -33,11 +33,10 @@ void creaArchivioNuovo(const QString &percorso)
     sqlite3 *db = nullptr;
     int rc = sqlite3_open_v2(QFile::encodeName(percorsoProvvisorio).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc == SQLITE_OK) {
-        const QByteArray sql = QByteArray("BEGIN;") + SchemaArchivio
-                               + QByteArray("PRAGMA application_id = ")
-                                     + QByteArray::number(ArchivioDati::identificativoApplicazione)
-                               + ";PRAGMA user_version = " + QByteArray::number(ArchivioDati::versioneSchema)
-                               + ";COMMIT;";
+        const QByteArray sql = QByteArray("BEGIN;") + SchemaArchivio + QByteArray("PRAGMA application_id = ") +
+                               QByteArray::number(ArchivioDati::identificativoApplicazione) +
+                               ";PRAGMA user_version = " + QByteArray::number(ArchivioDati::versioneSchema) +
+                               ";COMMIT;";
         rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
     }
     const ErroreArchivio errore = erroreDi(db, rc);
@@ -54,8 +53,7 @@ void creaArchivioNuovo(const QString &percorso)
 
 } // namespace
 
-ArchivioDati::ArchivioDati(const QString &percorso, Accesso accesso, int attesaBloccoMs)
-    : m_percorso(percorso)
+ArchivioDati::ArchivioDati(const QString &percorso, Accesso accesso, int attesaBloccoMs) : m_percorso(percorso)
 {
     if (!QFileInfo::exists(percorso)) {
         if (accesso == Accesso::SolaLettura)
@@ -74,8 +72,8 @@ void ArchivioDati::apriEsistente(Accesso accesso, int attesaBloccoMs)
 {
     // Never SQLITE_OPEN_CREATE here: an existing file is only read until it has been checked.
     // One connection serves one thread: no engine mutex on every column read.
-    const int flag = (accesso == Accesso::SolaLettura ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE)
-                     | SQLITE_OPEN_NOMUTEX;
+    const int flag =
+        (accesso == Accesso::SolaLettura ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     const int rc = sqlite3_open_v2(QFile::encodeName(m_percorso).constData(), &m_db, flag, nullptr);
     if (rc != SQLITE_OK) {
         const ErroreArchivio errore = erroreDi(m_db, rc);

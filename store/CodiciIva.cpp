@@ -4,8 +4,8 @@
 
 namespace {
 
-#define SELEZIONE_CODICI_IVA                                                                                 \
-    "SELECT \"Codice Iva\", \"Descrizione Iva\", \"Aliquota\", \"Flag Articolo 8\", \"Flag Fatture Esenti\", " \
+#define SELEZIONE_CODICI_IVA                                                                                           \
+    "SELECT \"Codice Iva\", \"Descrizione Iva\", \"Aliquota\", \"Flag Articolo 8\", \"Flag Fatture Esenti\", "         \
     "\"Flag Altre Esenzioni\" FROM \"Codici Iva\" "
 
 CodiceIvaRecord leggiCodice(const Istruzione &q)

@@ -16,8 +16,7 @@ public:
 
     ErroreArchivio(int codice, const QString &descrizione)
         : std::runtime_error(descrizione.toStdString()), m_codice(codice), m_descrizione(descrizione)
-    {
-    }
+    {}
 
     int codice() const { return m_codice; }
     const QString &descrizione() const { return m_descrizione; }

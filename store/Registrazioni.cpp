@@ -5,8 +5,8 @@
 
 namespace {
 
-#define CAMPI_REGISTRAZIONE                                                                                  \
-    "\"Numero Progressivo\", \"Data Registrazione\", \"Operazione\", \"Entrate\", \"Uscite\", \"Codice Iva\", " \
+#define CAMPI_REGISTRAZIONE                                                                                            \
+    "\"Numero Progressivo\", \"Data Registrazione\", \"Operazione\", \"Entrate\", \"Uscite\", \"Codice Iva\", "        \
     "\"Imponibile Iva\", \"Data documento\""
 
 RegistrazioneCassa leggiRegistrazione(const Istruzione &q)

@@ -8,7 +8,10 @@ void SalvaTotaliMese(ArchivioDati &archivio, const TotaliMese &totali)
                            " VALUES (?1, ?2, ?3, ?4) ON CONFLICT (\"Anno\", \"mese\") DO UPDATE SET"
                            " \"Totale Entrate\" = excluded.\"Totale Entrate\","
                            " \"Totale Uscite\" = excluded.\"Totale Uscite\"");
-    q.lega(1, qint64(totali.anno)).lega(2, qint64(totali.mese)).lega(3, totali.totaleEntrate).lega(4, totali.totaleUscite);
+    q.lega(1, qint64(totali.anno))
+        .lega(2, qint64(totali.mese))
+        .lega(3, totali.totaleEntrate)
+        .lega(4, totali.totaleUscite);
     q.esegui();
 }
 

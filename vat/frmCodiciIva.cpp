@@ -66,10 +66,9 @@ static void caricaImmaginiIva()
 }
 
 frmCodiciIva::frmCodiciIva(ArchivioDati &archivio, Messaggi &messaggi, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
-      m_archivio(archivio),
-      m_messaggi(messaggi)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::CustomizeWindowHint),
+      m_archivio(archivio), m_messaggi(messaggi)
 {
     caricaImmaginiIva();
     setObjectName(QStringLiteral("frmCodiciIva"));
@@ -153,9 +152,17 @@ void frmCodiciIva::creaControlli()
         connect(flag, &QRadioButton::clicked, this, [this] { DatiModificati = true; });
     }
 
-    QWidget *ordine[] = {m_txtCodiceIva, m_txtDescrizioneIva, m_txtAliquota, m_optFlagArt8,
-                         m_optFlagFattureEsenti, m_optFlagAltreEsenzioni, m_cmdPre, m_cmdSuc,
-                         m_cmdRipristina, m_cmdNuovo, m_cmdCancella};
+    QWidget *ordine[] = {m_txtCodiceIva,
+                         m_txtDescrizioneIva,
+                         m_txtAliquota,
+                         m_optFlagArt8,
+                         m_optFlagFattureEsenti,
+                         m_optFlagAltreEsenzioni,
+                         m_cmdPre,
+                         m_cmdSuc,
+                         m_cmdRipristina,
+                         m_cmdNuovo,
+                         m_cmdCancella};
     for (std::size_t i = 1; i < std::size(ordine); ++i)
         setTabOrder(ordine[i - 1], ordine[i]);
 
@@ -368,8 +375,8 @@ bool frmCodiciIva::Carica_record()
     } catch (const ErroreArchivio &e) {
         m_messaggi.cursoreNormale();
         m_messaggi.beep();
-        m_messaggi.mostra(QStringLiteral("Se e' verificato un ERRORE NON GESTITO!") + ritornoCarrello + ritornoCarrello
-                              + QStringLiteral("Codice di errore: ") + QString::number(e.codice()),
+        m_messaggi.mostra(QStringLiteral("Se e' verificato un ERRORE NON GESTITO!") + ritornoCarrello +
+                              ritornoCarrello + QStringLiteral("Codice di errore: ") + QString::number(e.codice()),
                           QStringLiteral("Attenzione!"), Messaggi::Icona::Critico, Messaggi::Pulsanti::Ok);
         return true;
     }
@@ -475,8 +482,8 @@ void frmCodiciIva::erroreTabella(int codice)
 {
     m_messaggi.cursoreNormale();
     m_messaggi.beep();
-    m_messaggi.mostra(QStringLiteral("Errore nell'accesso alla tabella 'Codici Iva'") + ritornoCarrello
-                          + ritornoCarrello + QStringLiteral("Codice errore = ") + QString::number(codice),
+    m_messaggi.mostra(QStringLiteral("Errore nell'accesso alla tabella 'Codici Iva'") + ritornoCarrello +
+                          ritornoCarrello + QStringLiteral("Codice errore = ") + QString::number(codice),
                       titoloFinestra, Messaggi::Icona::Esclamazione, Messaggi::Pulsanti::Ok);
 }
 
@@ -524,10 +531,9 @@ void frmCodiciIva::sposta(bool avanti)
 void frmCodiciIva::cmdRipristina_Click()
 {
     m_messaggi.beep();
-    if (m_messaggi.mostra(QStringLiteral("I dati sono stati modificati.") + ritornoCarrello
-                              + QStringLiteral("Vuoi ripristinare?"),
-                          titoloProgramma, Messaggi::Icona::Domanda, Messaggi::Pulsanti::SiNo)
-        != Messaggi::Risposta::Si)
+    if (m_messaggi.mostra(
+            QStringLiteral("I dati sono stati modificati.") + ritornoCarrello + QStringLiteral("Vuoi ripristinare?"),
+            titoloProgramma, Messaggi::Icona::Domanda, Messaggi::Pulsanti::SiNo) != Messaggi::Risposta::Si)
         return;
 
     m_spostamentoInterno = true;
@@ -585,8 +591,7 @@ void frmCodiciIva::cmdCancella_Click()
     m_messaggi.beep();
     if (m_messaggi.mostra(QStringLiteral("Sei sicuro di procedere all'eliminazione del RECORD CODICE IVA ?"),
                           QStringLiteral("Operazione irreversibile!"), Messaggi::Icona::Domanda,
-                          Messaggi::Pulsanti::SiNo)
-        != Messaggi::Risposta::Si)
+                          Messaggi::Pulsanti::SiNo) != Messaggi::Risposta::Si)
         return;
 
     try {

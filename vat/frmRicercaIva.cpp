@@ -63,8 +63,8 @@ protected:
 } // namespace
 
 frmRicercaIva::frmRicercaIva(Messaggi &messaggi, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::CustomizeWindowHint),
       m_messaggi(messaggi)
 {
     setObjectName(QStringLiteral("frmRicercaIva"));
@@ -199,27 +199,27 @@ bool frmRicercaIva::CaricaDati()
             int aggiunte = 0;
             // Every row from the initial text on is looked at: only those that begin with it,
             // letter case included, are listed.
-            PercorriCodiciIva(*m_archivio, perDescrizione ? OrdineCodiciIva::PerDescrizione : OrdineCodiciIva::PerCodice,
-                              m_stringaIniziale, [&](const CodiceIvaRecord &riga) {
-                                  const QString codice = riga.codiceIva;
-                                  const QString descrizione = FormattaCampo(riga.descrizioneIva, QString());
-                                  if (!m_stringaIniziale.isEmpty()) {
-                                      const QString &chiave = m_ricercaPerDescrizione ? descrizione : codice;
-                                      if (!chiave.startsWith(m_stringaIniziale, Qt::CaseSensitive))
-                                          return true;
-                                  }
-                                  const QString campoCodice = campoFisso(codice, larghezzaCodice);
-                                  const QString campoDescrizione = campoFisso(descrizione, larghezzaDescrizione);
-                                  m_lstRicerca->addItem(perDescrizione
-                                                            ? campoDescrizione + QStringLiteral(" - ") + campoCodice
-                                                            : campoCodice + QStringLiteral(" - ") + campoDescrizione);
-                                  // A long list shows its progress while it loads.
-                                  if (++aggiunte == 4) {
-                                      aggiunte = 0;
-                                      m_lstRicerca->repaint();
-                                  }
-                                  return true;
-                              });
+            PercorriCodiciIva(
+                *m_archivio, perDescrizione ? OrdineCodiciIva::PerDescrizione : OrdineCodiciIva::PerCodice,
+                m_stringaIniziale, [&](const CodiceIvaRecord &riga) {
+                    const QString codice = riga.codiceIva;
+                    const QString descrizione = FormattaCampo(riga.descrizioneIva, QString());
+                    if (!m_stringaIniziale.isEmpty()) {
+                        const QString &chiave = m_ricercaPerDescrizione ? descrizione : codice;
+                        if (!chiave.startsWith(m_stringaIniziale, Qt::CaseSensitive))
+                            return true;
+                    }
+                    const QString campoCodice = campoFisso(codice, larghezzaCodice);
+                    const QString campoDescrizione = campoFisso(descrizione, larghezzaDescrizione);
+                    m_lstRicerca->addItem(perDescrizione ? campoDescrizione + QStringLiteral(" - ") + campoCodice
+                                                         : campoCodice + QStringLiteral(" - ") + campoDescrizione);
+                    // A long list shows its progress while it loads.
+                    if (++aggiunte == 4) {
+                        aggiunte = 0;
+                        m_lstRicerca->repaint();
+                    }
+                    return true;
+                });
             return true;
         } catch (const std::bad_alloc &) {
             codiceErrore = 7;
@@ -233,20 +233,20 @@ bool frmRicercaIva::CaricaDati()
     const QString numero = QString::number(codiceErrore);
     switch (codiceErrore) {
     case 7:
-        avvisa(QStringLiteral("Memoria esaurita!") + ritornoCarrello + ritornoCarrello
-               + QStringLiteral("Visualizzazione parziale dei dati!"));
+        avvisa(QStringLiteral("Memoria esaurita!") + ritornoCarrello + ritornoCarrello +
+               QStringLiteral("Visualizzazione parziale dei dati!"));
         break;
     case 94:
-        avvisa(QStringLiteral("Errore: campi obbligatori inmpostati a NULL") + ritornoCarrello
-               + QStringLiteral("Codice errore = ") + numero);
+        avvisa(QStringLiteral("Errore: campi obbligatori inmpostati a NULL") + ritornoCarrello +
+               QStringLiteral("Codice errore = ") + numero);
         break;
     case ErroreArchivio::NessunRecordCorrente:
-        avvisa(QStringLiteral("Errore: Nessun record corrente!") + ritornoCarrello + QStringLiteral("Codice errore = ")
-               + numero);
+        avvisa(QStringLiteral("Errore: Nessun record corrente!") + ritornoCarrello +
+               QStringLiteral("Codice errore = ") + numero);
         break;
     default:
-        avvisa(QStringLiteral("Errore nell'accesso ai dati!") + ritornoCarrello + QStringLiteral("Codice errore = ")
-               + numero);
+        avvisa(QStringLiteral("Errore nell'accesso ai dati!") + ritornoCarrello + QStringLiteral("Codice errore = ") +
+               numero);
         break;
     }
     return false;

@@ -33,10 +33,10 @@ QFont fontEtichette()
 
 } // namespace
 
-frmSituazioneIva::frmSituazioneIva(ArchivioDati &archivio, Messaggi &messaggi, const QString &anno,
-                                   bool ivaTrimestrale, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+frmSituazioneIva::frmSituazioneIva(ArchivioDati &archivio, Messaggi &messaggi, const QString &anno, bool ivaTrimestrale,
+                                   QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::CustomizeWindowHint),
       m_archivio(archivio), m_messaggi(messaggi), m_anno(anno), m_ivaTrimestrale(ivaTrimestrale)
 {
     setObjectName(QStringLiteral("frmSituazioneIva"));
@@ -113,7 +113,8 @@ void frmSituazioneIva::CalcolaIva()
         s = CalcolaSituazioneIva(m_archivio, anno, m_ivaTrimestrale);
     } catch (const ErroreSituazioneIva &e) {
         // Figures read only in part would look like a position: show none.
-        avvisa(QStringLiteral("Errore nell'accesso alla tabella '%1'\r\rCodice errore = %2").arg(e.tabella).arg(e.codice));
+        avvisa(
+            QStringLiteral("Errore nell'accesso alla tabella '%1'\r\rCodice errore = %2").arg(e.tabella).arg(e.codice));
         return;
     } catch (const ErroreImporto &) {
         avvisa(QStringLiteral("Errore non gestito. Codice: %1").arg(ErroreImporto::codice));
@@ -146,7 +147,8 @@ void frmSituazioneIva::avvisa(const QString &testo)
     svuota();
     m_messaggi.cursoreNormale();
     m_messaggi.beep();
-    const QString titolo = parentWidget() ? parentWidget()->window()->windowTitle().toUpper() : QStringLiteral("ZENTOVO");
+    const QString titolo =
+        parentWidget() ? parentWidget()->window()->windowTitle().toUpper() : QStringLiteral("ZENTOVO");
     m_messaggi.mostra(testo, titolo, Messaggi::Icona::Esclamazione);
 }
 

@@ -34,8 +34,7 @@ struct Finestra {
     GrigliaMese *griglia() const { return w<GrigliaMese>("grdGesca"); }
     AreaRegistrazione &area() const { return finestra->area(); }
 
-    void scrivi(const QString &data, const QString &operazione, const QString &entrate = {},
-                const QString &uscite = {})
+    void scrivi(const QString &data, const QString &operazione, const QString &entrate = {}, const QString &uscite = {})
     {
         w<CampoData>("txtDataRegistrazione")->impostaTestoMaschera(data);
         w<QComboBox>("cmbOperazione")->setEditText(operazione);
@@ -149,28 +148,52 @@ void TestRegistrazioni::verifica_data()
     QTest::addColumn<QString>("messaggio");
     QTest::addColumn<QString>("campo");
     const QString vuota = "__/__/____";
-    QTest::newRow("valida") << "05/03/2004" << "x" << "" << vuota << "" << "";
-    QTest::newRow("primo giorno") << "01/01/1996" << "x" << "" << vuota << "" << "";
-    QTest::newRow("ultimo giorno") << "31/12/2008" << "x" << "" << vuota << "" << "";
-    QTest::newRow("senza data") << vuota << "x" << "" << vuota
-                                << "La data di registrazione e' un campo obbligatorio!" << "txtDataRegistrazione";
-    QTest::newRow("prima del 1996") << "31/12/1995" << "x" << "" << vuota
-                                    << "La data di registrazione e fuori dall'intervallo date gestito!"
+    QTest::newRow("valida") << "05/03/2004"
+                            << "x"
+                            << "" << vuota << ""
+                            << "";
+    QTest::newRow("primo giorno") << "01/01/1996"
+                                  << "x"
+                                  << "" << vuota << ""
+                                  << "";
+    QTest::newRow("ultimo giorno") << "31/12/2008"
+                                   << "x"
+                                   << "" << vuota << ""
+                                   << "";
+    QTest::newRow("senza data") << vuota << "x"
+                                << "" << vuota << "La data di registrazione e' un campo obbligatorio!"
+                                << "txtDataRegistrazione";
+    QTest::newRow("prima del 1996") << "31/12/1995"
+                                    << "x"
+                                    << "" << vuota << "La data di registrazione e fuori dall'intervallo date gestito!"
                                     << "txtDataRegistrazione";
-    QTest::newRow("dopo il 2008") << "01/01/2009" << "x" << "" << vuota
-                                  << "La data di registrazione e fuori dall'intervallo date gestito!"
+    QTest::newRow("dopo il 2008") << "01/01/2009"
+                                  << "x"
+                                  << "" << vuota << "La data di registrazione e fuori dall'intervallo date gestito!"
                                   << "txtDataRegistrazione";
-    QTest::newRow("data illeggibile") << "32/01/2005" << "x" << "" << vuota
-                                      << "La data di registrazione e fuori dall'intervallo date gestito!"
+    QTest::newRow("data illeggibile") << "32/01/2005"
+                                      << "x"
+                                      << "" << vuota << "La data di registrazione e fuori dall'intervallo date gestito!"
                                       << "txtDataRegistrazione";
-    QTest::newRow("senza descrizione") << "05/03/2004" << "" << "" << vuota
-                                       << "La descrizione operazione e' un campo obbligatorio!" << "cmbOperazione";
-    QTest::newRow("imponibile zero senza data iva") << "05/03/2004" << "x" << "0,00" << vuota << "" << "";
+    QTest::newRow("senza descrizione") << "05/03/2004"
+                                       << ""
+                                       << "" << vuota << "La descrizione operazione e' un campo obbligatorio!"
+                                       << "cmbOperazione";
+    QTest::newRow("imponibile zero senza data iva") << "05/03/2004"
+                                                    << "x"
+                                                    << "0,00" << vuota << ""
+                                                    << "";
     QTest::newRow("imponibile senza data iva")
-        << "05/03/2004" << "x" << "10,00" << vuota
-        << "Se c'e' dell'Imponibile + Iva, la data di competenza iva è obbligatoria." << "txtDataDoc";
-    QTest::newRow("data iva illeggibile") << "05/03/2004" << "x" << "10,00" << "31/02/2004"
-                                          << "La data di competenza iva non è una data valida." << "txtDataDoc";
+        << "05/03/2004"
+        << "x"
+        << "10,00" << vuota << "Se c'e' dell'Imponibile + Iva, la data di competenza iva è obbligatoria."
+        << "txtDataDoc";
+    QTest::newRow("data iva illeggibile") << "05/03/2004"
+                                          << "x"
+                                          << "10,00"
+                                          << "31/02/2004"
+                                          << "La data di competenza iva non è una data valida."
+                                          << "txtDataDoc";
 }
 
 void TestRegistrazioni::verifica()
@@ -204,8 +227,10 @@ void TestRegistrazioni::inserimentoAltroMese_data()
     QTest::addColumn<QString>("data");
     QTest::addColumn<QString>("anno");
     QTest::addColumn<int>("mese");
-    QTest::newRow("mese dopo") << "10/04/2004" << "2004" << 3;
-    QTest::newRow("anno prima") << "10/03/2003" << "2003" << 2;
+    QTest::newRow("mese dopo") << "10/04/2004"
+                               << "2004" << 3;
+    QTest::newRow("anno prima") << "10/03/2003"
+                                << "2003" << 2;
 }
 
 void TestRegistrazioni::inserimentoAltroMese()
@@ -323,7 +348,8 @@ void TestRegistrazioni::scritturaFallita_data()
     // The month totals cannot be stored after the row was: the row is taken back too.
     QTest::newRow("inserimento, totali non scrivibili")
         << "cmdIns"
-        << QByteArray("CREATE TRIGGER guasto BEFORE UPDATE ON \"Totali di Cassa\" BEGIN SELECT RAISE(ABORT, 'disco pieno'); END")
+        << QByteArray("CREATE TRIGGER guasto BEFORE UPDATE ON \"Totali di Cassa\" BEGIN SELECT RAISE(ABORT, 'disco "
+                      "pieno'); END")
         << 19;
 }
 
@@ -346,7 +372,8 @@ void TestRegistrazioni::scritturaFallita()
     sqlite3_exec(altro, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(altro);
 
-    QCOMPARE(f.ultimoMessaggio(), QStringLiteral("Errore nell'accesso alla tabella 'Zentovo'\r\rCodice errore = %1").arg(codice));
+    QCOMPARE(f.ultimoMessaggio(),
+             QStringLiteral("Errore nell'accesso alla tabella 'Zentovo'\r\rCodice errore = %1").arg(codice));
     QCOMPARE(f.numeriDelMese(marzo2004), QList<qint32>({1, 2, 3, 4, 5}));
     QCOMPARE(f.griglia()->righe(), 7);
     QCOMPARE(f.testoTotale("txtEntrateMese"), "50,00");

@@ -94,8 +94,7 @@ private slots:
 void TestZentovo::avvio()
 {
     Finestra f;
-    QCOMPARE(f.finestra->windowTitle(),
-             "Zentovo - Versione 1.0.0 - Archivio:" + f.prova.percorso().toUpper());
+    QCOMPARE(f.finestra->windowTitle(), "Zentovo - Versione 1.0.0 - Archivio:" + f.prova.percorso().toUpper());
     QCOMPARE(f.w<QComboBox>("cmbAnno")->count(), 13);
     QCOMPARE(f.w<QComboBox>("cmbAnno")->itemText(0), "1996");
     QCOMPARE(f.w<QComboBox>("cmbAnno")->currentText(), "2004");
@@ -136,8 +135,8 @@ void TestZentovo::gestioneIva()
             ScriviParametri(a, {true, QString("022"), true});
     });
     f.finestra->show();
-    for (const char *nome : {"txtCodiceIva", "txtImponibileIva", "txtDataDoc", "lblIva", "cmdCodiciIva",
-                             "cmdSituazioneIva"})
+    for (const char *nome :
+         {"txtCodiceIva", "txtImponibileIva", "txtDataDoc", "lblIva", "cmdCodiciIva", "cmdSituazioneIva"})
         QCOMPARE(f.w<QWidget>(nome)->isVisible(), iva);
     QCOMPARE(f.w<QPushButton>("cmdInfo")->x(), DaTwip(xInfo));
     QCOMPARE(f.finestra->codiceIvaStandard(), parametri ? "022" : "");

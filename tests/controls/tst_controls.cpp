@@ -169,13 +169,16 @@ void TestControls::passoPieno_data()
     QTest::newRow("modulo, sesto carattere") << false << 6 << "123|,00" << int('4') << "123|,00" << true;
     QTest::newRow("modulo, piu spazio") << false << 8 << "123|,00" << int('4') << "1.234|,00" << false;
     QTest::newRow("modulo, decimali di un campo pieno") << false << 6 << "123,|00" << int('5') << "123,5|0" << false;
-    QTest::newRow("valuta, 13 caratteri rifiutano") << true << 14 << "99.999.999|,99" << int('9') << "99.999.999|,99" << true;
-    QTest::newRow("valuta, ultima cifra intera") << true << 14 << "9.999.999|,99" << int('9') << "99.999.999|,99" << false;
+    QTest::newRow("valuta, 13 caratteri rifiutano")
+        << true << 14 << "99.999.999|,99" << int('9') << "99.999.999|,99" << true;
+    QTest::newRow("valuta, ultima cifra intera")
+        << true << 14 << "9.999.999|,99" << int('9') << "99.999.999|,99" << false;
     QTest::newRow("valuta piena, virgola") << true << 14 << "99.999.999|,99" << int(',') << "99.999.999,|99" << false;
     QTest::newRow("valuta piena, backspace") << true << 14 << "99.999.999|,99" << 8 << "9.999.999|,99" << false;
     QTest::newRow("valuta piena, canc") << true << 14 << "|99.999.999,99" << canc << "|9.999.999,99" << false;
     QTest::newRow("valuta piena, meno") << true << 14 << "|99.999.999,99" << int('-') << "|99.999.999,99" << true;
-    QTest::newRow("valuta piena, decimale sovrascritto") << true << 14 << "99.999.999,|99" << int('1') << "99.999.999,2|0" << false;
+    QTest::newRow("valuta piena, decimale sovrascritto")
+        << true << 14 << "99.999.999,|99" << int('1') << "99.999.999,2|0" << false;
     QTest::newRow("valuta piena, selezione") << true << 14 << "[99].999.999,99" << int('1') << "1|.999.999,99" << false;
 }
 
@@ -184,7 +187,9 @@ void TestControls::passoBackspace_data()
     colonne();
     for (bool valuta : {false, true}) {
         const char *p = valuta ? "valuta: " : "modulo: ";
-        auto riga = [&](const char *nome) -> QTestData & { return QTest::newRow(qPrintable(QString::fromLatin1(p) + QLatin1String(nome))); };
+        auto riga = [&](const char *nome) -> QTestData & {
+            return QTest::newRow(qPrintable(QString::fromLatin1(p) + QLatin1String(nome)));
+        };
         riga("dopo la virgola") << valuta << 14 << "12,|34" << 8 << "1|,34" << false;
         riga("alla fine") << valuta << 14 << "12,34|" << 8 << "12,3|0" << false;
         riga("dopo il punto") << valuta << 14 << "1.|234,00" << 8 << "1|.234,00" << false;
@@ -216,7 +221,9 @@ void TestControls::passoCanc_data()
     colonne();
     for (bool valuta : {false, true}) {
         const char *p = valuta ? "valuta: " : "modulo: ";
-        auto riga = [&](const char *nome) -> QTestData & { return QTest::newRow(qPrintable(QString::fromLatin1(p) + QLatin1String(nome))); };
+        auto riga = [&](const char *nome) -> QTestData & {
+            return QTest::newRow(qPrintable(QString::fromLatin1(p) + QLatin1String(nome)));
+        };
         riga("prima della virgola") << valuta << 14 << "12|,34" << canc << "12,|40" << false;
         riga("selezione con la virgola") << valuta << 14 << "1.2[34,5]6" << canc << "12|,06" << false;
         riga("tutto selezionato") << valuta << 14 << "[12,50]" << canc << "|,00" << false;
@@ -239,7 +246,8 @@ void TestControls::passoCifra_data()
     QTest::newRow("valuta: punto che si sposta") << true << 14 << "1.234|,00" << int('5') << "12.345|,00" << false;
     QTest::newRow("modulo: selezione con la virgola") << false << 14 << "1[2,5]0" << int('9') << "1[2,5]0" << true;
     QTest::newRow("valuta: selezione con la virgola") << true << 14 << "1[2,5]0" << int('9') << "1[2,5]0" << true;
-    QTest::newRow("modulo: dopo l'ultimo decimale arrotonda") << false << 14 << "12,50|" << int('9') << "12,51|" << false;
+    QTest::newRow("modulo: dopo l'ultimo decimale arrotonda")
+        << false << 14 << "12,50|" << int('9') << "12,51|" << false;
     QTest::newRow("valuta: dopo l'ultimo decimale rifiuta") << true << 14 << "12,50|" << int('9') << "12,50|" << true;
     QTest::newRow("valuta: decimale sovrascritto") << true << 14 << "12,|50" << int('7') << "12,7|5" << false;
     QTest::newRow("valuta: zero iniziale") << true << 14 << ",5|0" << int('3') << "0,5|3" << false;
@@ -255,7 +263,9 @@ void TestControls::passoMeno_data()
     colonne();
     for (bool valuta : {false, true}) {
         const char *p = valuta ? "valuta: " : "modulo: ";
-        auto riga = [&](const char *nome) -> QTestData & { return QTest::newRow(qPrintable(QString::fromLatin1(p) + QLatin1String(nome))); };
+        auto riga = [&](const char *nome) -> QTestData & {
+            return QTest::newRow(qPrintable(QString::fromLatin1(p) + QLatin1String(nome)));
+        };
         riga("all'inizio") << valuta << 14 << "|12,00" << 45 << "-|12,00" << false;
         riga("secondo meno") << valuta << 14 << "-|12,00" << 45 << "-|12,00" << true;
         riga("secondo meno a 0") << valuta << 14 << "|-12,00" << 45 << "|-12,00" << true;
@@ -283,17 +293,39 @@ void TestControls::valutaDigitazione_data()
     QTest::addColumn<QString>("tasti");
     QTest::addColumn<QString>("dopo");
     QTest::addColumn<int>("beep");
-    QTest::newRow("1 e 2") << 2 << "|" << "12" << "12|,00" << 0;
-    QTest::newRow("fino a pieno") << 2 << "|" << "999999999" << "99.999.999|,00" << 1;
-    QTest::newRow("virgola e decimali") << 2 << "|" << "12,509" << "12,50|" << 1;
-    QTest::newRow("backspace canc") << 2 << "1.234|,50" << "BD" << "123,|00" << 0;
-    QTest::newRow("meno") << 2 << "|" << "-5" << "-5|,00" << 0;
-    QTest::newRow("tre decimali") << 3 << "|" << "1,25" << "1,25|0" << 0;
-    QTest::newRow("intero") << 0 << "|" << "1234" << "1.234|" << 0;
-    QTest::newRow("intero, davanti") << 0 << "|123" << "4" << "4.|123" << 0;
-    QTest::newRow("intero, virgola") << 0 << "12|" << "," << "12|" << 1;
-    QTest::newRow("intero, meno") << 0 << "|12" << "-" << "-|12" << 0;
-    QTest::newRow("intero, canc") << 0 << "|1.234" << "D" << "|234" << 0;
+    QTest::newRow("1 e 2") << 2 << "|"
+                           << "12"
+                           << "12|,00" << 0;
+    QTest::newRow("fino a pieno") << 2 << "|"
+                                  << "999999999"
+                                  << "99.999.999|,00" << 1;
+    QTest::newRow("virgola e decimali") << 2 << "|"
+                                        << "12,509"
+                                        << "12,50|" << 1;
+    QTest::newRow("backspace canc") << 2 << "1.234|,50"
+                                    << "BD"
+                                    << "123,|00" << 0;
+    QTest::newRow("meno") << 2 << "|"
+                          << "-5"
+                          << "-5|,00" << 0;
+    QTest::newRow("tre decimali") << 3 << "|"
+                                  << "1,25"
+                                  << "1,25|0" << 0;
+    QTest::newRow("intero") << 0 << "|"
+                            << "1234"
+                            << "1.234|" << 0;
+    QTest::newRow("intero, davanti") << 0 << "|123"
+                                     << "4"
+                                     << "4.|123" << 0;
+    QTest::newRow("intero, virgola") << 0 << "12|"
+                                     << ","
+                                     << "12|" << 1;
+    QTest::newRow("intero, meno") << 0 << "|12"
+                                  << "-"
+                                  << "-|12" << 0;
+    QTest::newRow("intero, canc") << 0 << "|1.234"
+                                  << "D"
+                                  << "|234" << 0;
 }
 
 void TestControls::valutaDigitazione()
@@ -318,16 +350,25 @@ void TestControls::valutaUscita_data()
     QTest::addColumn<int>("decimali");
     QTest::addColumn<QString>("testo");
     QTest::addColumn<QString>("atteso");
-    QTest::newRow("12") << 2 << "12" << "12,00";
-    QTest::newRow("abc") << 2 << "abc" << "0,00";
-    QTest::newRow("1.234,5") << 2 << "1.234,5" << "1.234,50";
-    QTest::newRow("vuoto") << 2 << "" << "0,00";
-    QTest::newRow("meno") << 2 << "-" << "0,00";
-    QTest::newRow("negativo") << 2 << "-3" << "-3,00";
-    QTest::newRow("intero vuoto") << 0 << "" << "0";
-    QTest::newRow("intero") << 0 << "1.234" << "1.234";
+    QTest::newRow("12") << 2 << "12"
+                        << "12,00";
+    QTest::newRow("abc") << 2 << "abc"
+                         << "0,00";
+    QTest::newRow("1.234,5") << 2 << "1.234,5"
+                             << "1.234,50";
+    QTest::newRow("vuoto") << 2 << ""
+                           << "0,00";
+    QTest::newRow("meno") << 2 << "-"
+                          << "0,00";
+    QTest::newRow("negativo") << 2 << "-3"
+                              << "-3,00";
+    QTest::newRow("intero vuoto") << 0 << ""
+                                  << "0";
+    QTest::newRow("intero") << 0 << "1.234"
+                            << "1.234";
     // Beyond the currency range the text stays as it is (with a beep) instead of failing.
-    QTest::newRow("fuori intervallo") << 2 << "99999999999999999999" << "99999999999999999999";
+    QTest::newRow("fuori intervallo") << 2 << "99999999999999999999"
+                                      << "99999999999999999999";
 }
 
 void TestControls::valutaUscita()
@@ -388,12 +429,20 @@ void TestControls::valutaIncolla_data()
     QTest::addColumn<int>("beep");
     for (const char *modo : {"tastiera", "trascinamento", "metodo di input"}) {
         const QString m = QString::fromLatin1(modo);
-        QTest::newRow(qPrintable(m + " importo")) << 2 << m << " 1.234,5 " << "1.234|,50" << 0;
-        QTest::newRow(qPrintable(m + " testo")) << 2 << m << "12abc" << "7|,00" << (m == "metodo di input" ? 3 : 1);
+        QTest::newRow(qPrintable(m + " importo")) << 2 << m << " 1.234,5 "
+                                                  << "1.234|,50" << 0;
+        QTest::newRow(qPrintable(m + " testo")) << 2 << m << "12abc"
+                                                << "7|,00" << (m == "metodo di input" ? 3 : 1);
     }
-    QTest::newRow("troppo lungo") << 2 << "tastiera" << "123456789" << "7|,00" << 1;
-    QTest::newRow("intero") << 0 << "tastiera" << "1234" << "1.234|" << 0;
-    QTest::newRow("intero con decimali") << 0 << "tastiera" << "12,5" << "7|" << 1;
+    QTest::newRow("troppo lungo") << 2 << "tastiera"
+                                  << "123456789"
+                                  << "7|,00" << 1;
+    QTest::newRow("intero") << 0 << "tastiera"
+                            << "1234"
+                            << "1.234|" << 0;
+    QTest::newRow("intero con decimali") << 0 << "tastiera"
+                                         << "12,5"
+                                         << "7|" << 1;
 }
 
 void TestControls::valutaIncolla()
@@ -456,9 +505,8 @@ void TestControls::valutaProprietaSalvate()
     ProprietaSalvate salvate;
     box.scriviProprieta(salvate);
     // Written in the fixed order, defaults left out.
-    const QStringList ordine = {"BackColor", "Enabled",  "Font",   "FontItalic", "FontName", "FontSize",
-                                "Text",      "ToolTipText", "Cambio", "Valuta",  "Valuta2",  "Decimali",
-                                "Decimali2", "MaxLength"};
+    const QStringList ordine = {"BackColor",   "Enabled", "Font",   "FontItalic", "FontName", "FontSize",  "Text",
+                                "ToolTipText", "Cambio",  "Valuta", "Valuta2",    "Decimali", "Decimali2", "MaxLength"};
     QCOMPARE(QStringList(salvate.chiavi()).join(u' '), ordine.join(u' '));
 
     // Keys as a window definition holds them, in lower case.
@@ -467,9 +515,9 @@ void TestControls::valutaProprietaSalvate()
         minuscole.imposta(chiave.toLower(), valore);
     ValutaBox letto(messaggi, &finestra);
     letto.leggiProprieta(minuscole);
-    for (const char *nome : {"BackColor", "ForeColor", "Enabled", "Font", "FontItalic", "FontName", "FontSize",
-                             "Text", "ToolTipText", "Cambio", "Valuta", "Valuta2", "Decimali", "Decimali2",
-                             "MaxLength", "MousePointer"})
+    for (const char *nome :
+         {"BackColor", "ForeColor", "Enabled", "Font", "FontItalic", "FontName", "FontSize", "Text", "ToolTipText",
+          "Cambio", "Valuta", "Valuta2", "Decimali", "Decimali2", "MaxLength", "MousePointer"})
         QCOMPARE(letto.property(nome), box.property(nome));
     QCOMPARE(letto.Text(), QStringLiteral("1.234,50")); // not re-rendered while reading
 }
@@ -531,13 +579,20 @@ void TestControls::controllaPercentuale_data()
     QTest::addColumn<QString>("testo");
     QTest::addColumn<QString>("atteso");
     QTest::addColumn<bool>("valida");
-    QTest::newRow("vuoto") << "" << "0,00" << true;
-    QTest::newRow("99,99") << "99,99" << "99,99" << true;
-    QTest::newRow("100") << "100,00" << "100,00" << false;
-    QTest::newRow("-100") << "-100,00" << "-100,00" << false;
-    QTest::newRow("-5") << "-5,00" << "-5,00" << true;
-    QTest::newRow("raggruppato") << "1.2,5" << "12,50" << true;
-    QTest::newRow("enorme") << "99999999999999999999" << "99999999999999999999,00" << false;
+    QTest::newRow("vuoto") << ""
+                           << "0,00" << true;
+    QTest::newRow("99,99") << "99,99"
+                           << "99,99" << true;
+    QTest::newRow("100") << "100,00"
+                         << "100,00" << false;
+    QTest::newRow("-100") << "-100,00"
+                          << "-100,00" << false;
+    QTest::newRow("-5") << "-5,00"
+                        << "-5,00" << true;
+    QTest::newRow("raggruppato") << "1.2,5"
+                                 << "12,50" << true;
+    QTest::newRow("enorme") << "99999999999999999999"
+                            << "99999999999999999999,00" << false;
 }
 
 void TestControls::controllaPercentuale()
@@ -565,12 +620,18 @@ void TestControls::normalizzaData_data()
     QTest::addColumn<QString>("testo");
     QTest::addColumn<QString>("atteso");
     QTest::addColumn<bool>("valida");
-    QTest::newRow("vuota") << "__/__/____" << "__/__/____" << true;
-    QTest::newRow("senza anno") << "05/03/____" << "05/03/" + anno << true;
-    QTest::newRow("completa") << "29/02/2004" << "29/02/2004" << true;
-    QTest::newRow("anno a due cifre") << "05/03/05__" << "05/03/2005" << true;
-    QTest::newRow("giorno 32") << "32/01/2005" << "32/01/2005" << false;
-    QTest::newRow("senza mese") << "05/__/____" << "05/__/____" << false;
+    QTest::newRow("vuota") << "__/__/____"
+                           << "__/__/____" << true;
+    QTest::newRow("senza anno") << "05/03/____"
+                                << "05/03/" + anno << true;
+    QTest::newRow("completa") << "29/02/2004"
+                              << "29/02/2004" << true;
+    QTest::newRow("anno a due cifre") << "05/03/05__"
+                                      << "05/03/2005" << true;
+    QTest::newRow("giorno 32") << "32/01/2005"
+                               << "32/01/2005" << false;
+    QTest::newRow("senza mese") << "05/__/____"
+                                << "05/__/____" << false;
 }
 
 void TestControls::normalizzaData()

@@ -156,14 +156,28 @@ void TestCore::riformattaTesto_data()
     QTest::addColumn<QString>("testo");
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QString>("atteso");
-    QTest::newRow("punti rifatti") << "1.34,00" << "###,###,###.00" << "134,00";
-    QTest::newRow("punto iniziale resta") << ".234,00" << "###,###,###.00" << ".234,00";
-    QTest::newRow("meno resta") << "-" << "###,###,###.00" << "-";
-    QTest::newRow("un decimale in piu") << "12,509" << "###,###,###.00" << "12,51";
+    QTest::newRow("punti rifatti") << "1.34,00"
+                                   << "###,###,###.00"
+                                   << "134,00";
+    QTest::newRow("punto iniziale resta") << ".234,00"
+                                          << "###,###,###.00"
+                                          << ".234,00";
+    QTest::newRow("meno resta") << "-"
+                                << "###,###,###.00"
+                                << "-";
+    QTest::newRow("un decimale in piu") << "12,509"
+                                        << "###,###,###.00"
+                                        << "12,51";
     // Rounded once, straight to two decimals: no double rounding through four decimals.
-    QTest::newRow("arrotondamento unico") << "12,50449" << "0.00" << "12,50";
-    QTest::newRow("riporto") << "999,995" << "###,###,###.00" << "1.000,00";
-    QTest::newRow("non numero") << "abc" << "0.00" << "abc";
+    QTest::newRow("arrotondamento unico") << "12,50449"
+                                          << "0.00"
+                                          << "12,50";
+    QTest::newRow("riporto") << "999,995"
+                             << "###,###,###.00"
+                             << "1.000,00";
+    QTest::newRow("non numero") << "abc"
+                                << "0.00"
+                                << "abc";
 }
 
 void TestCore::riformattaTesto()

@@ -14,8 +14,7 @@
 
 #include <algorithm>
 
-namespace
-{
+namespace {
 
 using Testo = SuperficieRegistrata::Testo;
 

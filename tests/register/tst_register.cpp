@@ -40,14 +40,19 @@ void TestRegister::testiTotali_data()
     QTest::addColumn<QString>("entratePrecedenti");
     QTest::addColumn<QString>("uscitePrecedenti");
     QTest::addColumn<QStringList>("attesi");
-    QTest::newRow("saldo negativo")
-        << "0" << "1234,5" << "10" << "0"
-        << QStringList{"          0,00", "      1.234,50", "     -1.234,50", "         10,00", "          0,00",
-                       "         10,00", "      1.234,50", "     -1.224,50"};
+    QTest::newRow("saldo negativo") << "0"
+                                    << "1234,5"
+                                    << "10"
+                                    << "0" << QStringList{"          0,00", "      1.234,50", "     -1.234,50",
+                                                          "         10,00", "          0,00", "         10,00",
+                                                          "      1.234,50", "     -1.224,50"};
     // A total wider than its box shows its first 14 characters.
-    QTest::newRow("troppo largo") << "123456789012,5" << "0" << "0" << "0"
-                                  << QStringList{"123.456.789.01", "          0,00", "123.456.789.01", "          0,00",
-                                                 "          0,00", "123.456.789.01", "          0,00", "123.456.789.01"};
+    QTest::newRow("troppo largo") << "123456789012,5"
+                                  << "0"
+                                  << "0"
+                                  << "0" << QStringList{"123.456.789.01", "          0,00", "123.456.789.01",
+                                                        "          0,00", "          0,00", "123.456.789.01",
+                                                        "          0,00", "123.456.789.01"};
 }
 
 void TestRegister::testiTotali()
@@ -69,9 +74,12 @@ void TestRegister::totaliPrecedenti_data()
     QTest::addColumn<int>("mese");
     QTest::addColumn<QString>("entrate");
     QTest::addColumn<QString>("uscite");
-    QTest::newRow("fino a febbraio 2004") << 2004 << 2 << "1.111,01" << "2,00";
-    QTest::newRow("fino a dicembre 2003") << 2003 << 12 << "1.011,01" << "2,00";
-    QTest::newRow("nessun mese prima") << 1996 << 12 << "0" << "0";
+    QTest::newRow("fino a febbraio 2004") << 2004 << 2 << "1.111,01"
+                                          << "2,00";
+    QTest::newRow("fino a dicembre 2003") << 2003 << 12 << "1.011,01"
+                                          << "2,00";
+    QTest::newRow("nessun mese prima") << 1996 << 12 << "0"
+                                       << "0";
 }
 
 void TestRegister::totaliPrecedenti()

@@ -28,7 +28,8 @@ void codice(ArchivioDati &archivio, const QString &codice, qint64 aliquota)
 void voce(ArchivioDati &archivio, const QString &data, const QString &competenza, const QString &codiceIva,
           const QString &imponibile)
 {
-    RegistrazioneCassa r = Registrazione(UltimoNumeroProgressivo(archivio).value_or(0) + 1, data, QStringLiteral("Voce"));
+    RegistrazioneCassa r =
+        Registrazione(UltimoNumeroProgressivo(archivio).value_or(0) + 1, data, QStringLiteral("Voce"));
     r.codiceIva = codiceIva;
     r.imponibileIva = ValoreImporto(imponibile);
     if (!competenza.isEmpty())
@@ -116,12 +117,17 @@ void TestSituazioneIva::sommeAlCentesimo_data()
     QTest::addColumn<QString>("debito");
     QTest::addColumn<QString>("finale");
     // 0,0054 of VAT each: the box rounds after every addition (0,01 then 0,02), not the total.
-    QTest::newRow("ogni somma al centesimo") << QStringList{"0,03", "0,03"} << "" << "0,02" << "-0,02";
+    QTest::newRow("ogni somma al centesimo") << QStringList{"0,03", "0,03"} << ""
+                                             << "0,02"
+                                             << "-0,02";
     // The stored amount is read at two decimals, away from zero: -0,01, whose VAT is a credit.
-    QTest::newRow("uscita a quattro decimali") << QStringList{"-0,005"} << "0,00" << "" << "0,00";
+    QTest::newRow("uscita a quattro decimali") << QStringList{"-0,005"} << "0,00"
+                                               << ""
+                                               << "0,00";
     // Beyond the 14 characters of the box the amount is shown and summed whole, never cut.
     QTest::newRow("oltre il miliardo") << QStringList{"12.200.000.000", "12.200.000.000"} << ""
-                                       << "4.400.000.000,00" << "-4.400.000.000,00";
+                                       << "4.400.000.000,00"
+                                       << "-4.400.000.000,00";
 }
 
 void TestSituazioneIva::sommeAlCentesimo()
@@ -150,7 +156,8 @@ void TestSituazioneIva::confiniDellAnno()
     voce(a, QStringLiteral("31/12/2005"), QStringLiteral("31/12/2005"), QStringLiteral("022"), QStringLiteral("12,20"));
     voce(a, QStringLiteral("31/12/2005"), QStringLiteral("01/01/2006"), QStringLiteral("022"), QStringLiteral("1.220"));
     // Registered in another year than its competence: it counts by competence only.
-    voce(a, QStringLiteral("20/01/2006"), QStringLiteral("15/06/2005"), QStringLiteral("022"), QStringLiteral("-24,40"));
+    voce(a, QStringLiteral("20/01/2006"), QStringLiteral("15/06/2005"), QStringLiteral("022"),
+         QStringLiteral("-24,40"));
     voce(a, QStringLiteral("02/01/2005"), QStringLiteral("30/12/2004"), QStringLiteral("022"), QStringLiteral("2.440"));
     // Without a competence date an entry is never reached.
     voce(a, QStringLiteral("10/02/2005"), QString(), QStringLiteral("022"), QStringLiteral("3.660"));
@@ -219,7 +226,8 @@ void TestSituazioneIva::trimestrale()
     for (int mese = 1; mese <= 12; ++mese) {
         const QString data = QStringLiteral("15/%1/2005").arg(mese, 2, 10, QLatin1Char('0'));
         voce(a, data, data, QStringLiteral("022"), QString::number(mese * 37) + QStringLiteral(",11"));
-        voce(a, data, data, QStringLiteral("004"), QStringLiteral("-") + QString::number(mese * 53) + QStringLiteral(",07"));
+        voce(a, data, data, QStringLiteral("004"),
+             QStringLiteral("-") + QString::number(mese * 53) + QStringLiteral(",07"));
     }
 
     const SituazioneIva mensile = CalcolaSituazioneIva(a, 2005, false);
@@ -284,7 +292,8 @@ void TestSituazioneIva::guastoArchivio()
 
     frmSituazioneIva f(prova.archivio(), messaggi, QStringLiteral("2005"), false);
     QCOMPARE(messaggi.mostrati.size(), 1);
-    QCOMPARE(messaggi.mostrati[0].testo, QStringLiteral("Errore nell'accesso alla tabella 'Zentovo'\r\rCodice errore = 5"));
+    QCOMPARE(messaggi.mostrati[0].testo,
+             QStringLiteral("Errore nell'accesso alla tabella 'Zentovo'\r\rCodice errore = 5"));
     QCOMPARE(messaggi.mostrati[0].titolo, QStringLiteral("ZENTOVO"));
     QCOMPARE(messaggi.beep_, 1);
     QCOMPARE(messaggi.attese, 0);

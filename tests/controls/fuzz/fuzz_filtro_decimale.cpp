@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dati, size_t dimensione)
 {
     Lettore l{dati, dimensione};
     const uint8_t tipo = l.prossimo();
-    const int decimali = tipo % 5;                // 0: integer mode
+    const int decimali = tipo % 5; // 0: integer mode
     const bool modulo = decimali == 2 && (tipo & 0x80);
     const ProfiloDecimale profilo = modulo ? ProfiloDecimale::modulo() : ProfiloDecimale::valuta(decimali);
 
@@ -87,9 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dati, size_t dimensione)
         case 12: tasto = 8; break;
         case 13: tasto = Tasto::CancFiltro; break;
         case 14: tasto = l.prossimo(); break; // any character at all
-        case 15:
-            campo.impostaCursore(l.prossimo() % (campo.lunghezza() + 1));
-            continue;
+        case 15: campo.impostaCursore(l.prossimo() % (campo.lunghezza() + 1)); continue;
         case 16: {
             const int inizio = l.prossimo() % (campo.lunghezza() + 1);
             campo.cursore = inizio;
@@ -105,9 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dati, size_t dimensione)
             break;
         }
         case 18:
-        case 19:
-            tasto = '0' + l.prossimo() % 10;
-            break;
+        case 19: tasto = '0' + l.prossimo() % 10; break;
         default: tasto = '0' + comando % 10; break;
         }
         if (comando % 20 != 17) {
