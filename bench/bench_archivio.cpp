@@ -25,7 +25,7 @@ ArchivioGenerato &archivio()
 
 const QDate meseMisurato(2004, 3, 1);
 
-// What the month grid needs of every entry: its row text.
+// What the month grid needs of every entry: the texts of its five cells.
 void MeseArchivio(benchmark::State &state)
 {
     ArchivioDati &a = archivio().archivio();
@@ -33,7 +33,7 @@ void MeseArchivio(benchmark::State &state)
     for (auto _ : state) {
         PercorriMese(a, meseMisurato, [&](const RegistrazioneCassa &r) {
             const RigaGriglia riga = RigaGriglia::daRegistrazione(r);
-            benchmark::DoNotOptimize(riga.testo());
+            benchmark::DoNotOptimize(riga);
             ++righe;
         });
     }
@@ -111,7 +111,7 @@ void CancellazioneRegistrazione(benchmark::State &state)
             const RigaGriglia riga = RigaGriglia::daRegistrazione(r);
             *totali.totaleEntrate += ValoreImporto(riga.entrate);
             *totali.totaleUscite += ValoreImporto(riga.uscite);
-            benchmark::DoNotOptimize(riga.testo());
+            benchmark::DoNotOptimize(riga);
         });
         SalvaTotaliMese(a, totali);
         benchmark::DoNotOptimize(SommaTotaliPrecedenti(a, 2004, 2));

@@ -211,7 +211,7 @@ void AreaRegistrazione::cmdIns_Click()
         if (meseMostrato) {
             totali.entrateMese = *nuoviTotali.totaleEntrate;
             totali.usciteMese = *nuoviTotali.totaleUscite;
-            griglia->aggiungiRiga(riga.testo(), griglia->righe() - 1);
+            griglia->aggiungiRiga(riga.celle(), griglia->righe() - 1);
         } else {
             spostaAlMeseDi(data);
         }

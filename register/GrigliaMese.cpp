@@ -56,9 +56,13 @@ void GrigliaMese::impostaColonne(const QList<Colonna> &colonne)
 
 void GrigliaMese::aggiungiRiga(const QString &testo, int indice)
 {
+    aggiungiRiga(testo.split(u'\t'), indice);
+}
+
+void GrigliaMese::aggiungiRiga(const QStringList &celle, int indice)
+{
     const int riga = indice < 0 ? rowCount() : indice - 1;
     insertRow(riga);
-    const QStringList celle = testo.split(u'\t');
     for (int c = 0; c < columnCount(); ++c) {
         auto *item = new QTableWidgetItem(c < celle.size() ? celle[c] : QString());
         item->setTextAlignment(m_allineamenti.value(c, Qt::AlignLeft | Qt::AlignVCenter));

@@ -22,6 +22,7 @@ public:
     int righe() const { return rowCount() + 1; }
     // At `indice` (before the row that had it) or, with -1, at the end.
     void aggiungiRiga(const QString &testo, int indice = -1);
+    void aggiungiRiga(const QStringList &celle, int indice = -1);
     void rimuoviRiga(int indice);
     QString testoCella(int riga, int colonna) const;
 

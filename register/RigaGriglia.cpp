@@ -20,14 +20,3 @@ RigaGriglia RigaGriglia::daRegistrazione(const RegistrazioneCassa &r)
             fisso(FormattaCampo(r.operazione, QString()), 100), FormattaCampo(r.entrate, QString()),
             FormattaCampo(r.uscite, QString()), FormattaCampo(r.numeroProgressivo, QString()).leftJustified(6, u' ')};
 }
-
-QString RigaGriglia::testo() const
-{
-    // The grid's amount pattern groups and rounds exactly as the field's display pattern
-    // the amounts were written with, so formatting them again would give the same text.
-    QString riga;
-    riga.reserve(data.size() + operazione.size() + entrate.size() + uscite.size() + numero.size() + 4);
-    riga.append(data).append(u'\t').append(operazione).append(u'\t');
-    riga.append(entrate).append(u'\t').append(uscite).append(u'\t');
-    return riga.append(numero);
-}

@@ -3,17 +3,20 @@
 #include "store/Record.h"
 
 #include <QString>
+#include <QStringList>
 
 // The five texts of one entry of the month grid, at their fixed widths.
 struct RigaGriglia {
     QString data;       // 10
     QString operazione; // 100
-    QString entrate;    // as formatted, not padded
-    QString uscite;     // as formatted, not padded
+    // The grid shows the amounts as formatted ("###,###,##0.00" gives the same text as the
+    // field's own pattern), so they are kept without padding.
+    QString entrate;
+    QString uscite;
     QString numero;     // 6
 
     static RigaGriglia daRegistrazione(const RegistrazioneCassa &registrazione);
 
-    // The grid row: cells separated by tab characters, amounts formatted again for the grid.
-    QString testo() const;
+    // The five cells of the grid row, in column order.
+    QStringList celle() const { return {data, operazione, entrate, uscite, numero}; }
 };

@@ -63,7 +63,7 @@ void VistaMese::CaricaMese(QDate primoGiorno)
             const RigaGriglia riga = RigaGriglia::daRegistrazione(registrazione);
             m_totali.entrateMese += ValoreImporto(riga.entrate);
             m_totali.usciteMese += ValoreImporto(riga.uscite);
-            m_c.grdGesca->aggiungiRiga(riga.testo(), ++r);
+            m_c.grdGesca->aggiungiRiga(riga.celle(), ++r);
             if (++c == 5) {
                 c = 0;
                 if (ultimoRidisegno.elapsed() >= intervalloRidisegnoMs) {

@@ -11,7 +11,8 @@
 // Access paths of the cash book "Zentovo".
 
 // The entries of the month that starts at `primoGiorno`, in date order (entries of one day
-// by number), handed one at a time to `riga`.
+// by number), handed one at a time to `riga` with the fields the month view shows: number,
+// date, operation, receipts and payments.
 void PercorriMese(ArchivioDati &archivio, QDate primoGiorno,
                   const std::function<void(const RegistrazioneCassa &)> &riga);
 

@@ -25,7 +25,7 @@ void TestRegister::rigaGriglia()
     QCOMPARE(riga.operazione.size(), 100);
     // A number too wide for its cell is kept whole, so the entry can be found again.
     QCOMPARE(riga.numero, "123.456");
-    const QStringList celle = riga.testo().split(u'\t');
+    const QStringList celle = riga.celle();
     QCOMPARE(celle.size(), 5);
     QCOMPARE(celle[0], "05/03/2004");
     QCOMPARE(celle[2], "1.234,50");
