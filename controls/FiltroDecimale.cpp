@@ -150,6 +150,10 @@ bool meno(const StatoCampo &campo)
 {
     if (campo.testo.startsWith(u'-') || campo.cursore != 0)
         return true;
+    // Nor may it take the comma away with a selection, as a digit may not («1,0000» with «1,»
+    // selected would give «-0000»).
+    if (campo.testo.mid(campo.cursore, campo.selezione).contains(u','))
+        return true;
     // A minus replacing part of the text must still leave a number («1.234,00» with «1»
     // selected would give «-.234,00»).
     const QString risultato = u'-' + campo.testo.mid(campo.selezione);

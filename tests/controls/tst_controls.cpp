@@ -273,6 +273,8 @@ void TestControls::passoMeno_data()
         riga("campo vuoto") << valuta << 14 << "|" << 45 << "-|" << false;
         riga("campo pieno") << valuta << 5 << "|12,00" << 45 << "|12,00" << true;
         riga("selezione che lascia un punto") << valuta << 14 << "[1].234,00" << 45 << "[1].234,00" << true;
+        riga("selezione con la virgola") << valuta << 14 << "[1,]00" << 45 << "[1,]00" << true;
+        riga("selezione della parte intera") << valuta << 14 << "[1.234],00" << 45 << "-|,00" << false;
     }
 }
 
