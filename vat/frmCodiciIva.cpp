@@ -298,16 +298,9 @@ void frmCodiciIva::txtDescrizioneIva_LostFocus()
 void frmCodiciIva::txtAliquota_LostFocus()
 {
     ControllaPercentuale(m_txtAliquota, m_messaggi);
-    const Importo aliquota = ValoreImporto(m_txtAliquota->text());
-    if (aliquota > Importo::daUnita(100) || aliquota < Importo()) {
-        m_messaggi.beep();
-        m_messaggi.mostra(QStringLiteral("VALORE ERRATO!"), QStringLiteral("CODICI IVA - Aliquota"),
-                          Messaggi::Icona::Esclamazione, Messaggi::Pulsanti::Ok);
-        m_txtAliquota->setEnabled(true);
-        m_txtAliquota->setFocus();
-        m_txtAliquota->selectAll();
+    if (!aliquotaAmmessa())
         return;
-    }
+    const Importo aliquota = ValoreImporto(m_txtAliquota->text());
     RegolaFlag();
     if (aliquota.zero())
         m_optFlagArt8->setFocus();
@@ -425,17 +418,21 @@ bool frmCodiciIva::verifica_campi_necessari()
         return false;
     }
     // Enter and the close box save without leaving the rate box, so its range is checked here too.
+    return aliquotaAmmessa();
+}
+
+bool frmCodiciIva::aliquotaAmmessa()
+{
     const Importo aliquota = ValoreImporto(m_txtAliquota->text());
-    if (aliquota > Importo::daUnita(100) || aliquota < Importo()) {
-        m_messaggi.beep();
-        m_messaggi.mostra(QStringLiteral("VALORE ERRATO!"), QStringLiteral("CODICI IVA - Aliquota"),
-                          Messaggi::Icona::Esclamazione, Messaggi::Pulsanti::Ok);
-        m_txtAliquota->setEnabled(true);
-        m_txtAliquota->setFocus();
-        m_txtAliquota->selectAll();
-        return false;
-    }
-    return true;
+    if (aliquota <= Importo::daUnita(100) && aliquota >= Importo())
+        return true;
+    m_messaggi.beep();
+    m_messaggi.mostra(QStringLiteral("VALORE ERRATO!"), QStringLiteral("CODICI IVA - Aliquota"),
+                      Messaggi::Icona::Esclamazione, Messaggi::Pulsanti::Ok);
+    m_txtAliquota->setEnabled(true);
+    m_txtAliquota->setFocus();
+    m_txtAliquota->selectAll();
+    return false;
 }
 
 void frmCodiciIva::Salva_record()

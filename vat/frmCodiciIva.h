@@ -42,6 +42,8 @@ protected:
 
 private:
     void creaControlli();
+    // The window's own range of a rate, 0 to 100; outside it the rate box takes the focus back.
+    bool aliquotaAmmessa();
     void txtCodiceIva_GotFocus();
     void txtDescrizioneIva_GotFocus();
     void txtDescrizioneIva_LostFocus();
