@@ -2,6 +2,7 @@
 
 #include "core/Importo.h"
 #include "core/Messaggi.h"
+#include "core/OrdineLettura.h"
 #include "core/Twip.h"
 #include "store/ArchivioDati.h"
 #include "store/Campi.h"
@@ -15,6 +16,7 @@
 #include <QScreen>
 #include <QStylePainter>
 
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -196,30 +198,34 @@ bool frmRicercaIva::CaricaDati()
                 avvisa(QStringLiteral("Archivio vuoto!"));
                 return false;
             }
-            int aggiunte = 0;
             // Every row from the initial text on is looked at: only those that begin with it,
             // letter case included, are listed.
-            PercorriCodiciIva(
-                *m_archivio, perDescrizione ? OrdineCodiciIva::PerDescrizione : OrdineCodiciIva::PerCodice,
-                m_stringaIniziale, [&](const CodiceIvaRecord &riga) {
-                    const QString codice = riga.codiceIva;
-                    const QString descrizione = FormattaCampo(riga.descrizioneIva, QString());
-                    if (!m_stringaIniziale.isEmpty()) {
-                        const QString &chiave = m_ricercaPerDescrizione ? descrizione : codice;
-                        if (!chiave.startsWith(m_stringaIniziale, Qt::CaseSensitive))
-                            return true;
-                    }
-                    const QString campoCodice = campoFisso(codice, larghezzaCodice);
-                    const QString campoDescrizione = campoFisso(descrizione, larghezzaDescrizione);
-                    m_lstRicerca->addItem(perDescrizione ? campoDescrizione + QStringLiteral(" - ") + campoCodice
-                                                         : campoCodice + QStringLiteral(" - ") + campoDescrizione);
-                    // A long list shows its progress while it loads.
-                    if (++aggiunte == 4) {
-                        aggiunte = 0;
-                        m_lstRicerca->repaint();
-                    }
-                    return true;
-                });
+            QList<std::pair<QString, QString>> righe; // code, description
+            PercorriCodiciIva(*m_archivio,
+                              perDescrizione ? OrdineCodiciIva::PerDescrizione : OrdineCodiciIva::PerCodice,
+                              m_stringaIniziale, [&](const CodiceIvaRecord &riga) {
+                                  const QString descrizione = FormattaCampo(riga.descrizioneIva, QString());
+                                  const QString &chiave = m_ricercaPerDescrizione ? descrizione : riga.codiceIva;
+                                  if (chiave.startsWith(m_stringaIniziale, Qt::CaseSensitive))
+                                      righe.append({riga.codiceIva, descrizione});
+                                  return true;
+                              });
+            // Descriptions in reading order; equal ones keep the order of their codes.
+            if (perDescrizione)
+                std::stable_sort(righe.begin(), righe.end(),
+                                 [](const auto &a, const auto &b) { return PrecedeInLettura(a.second, b.second); });
+            int aggiunte = 0;
+            for (const auto &[codice, descrizione] : righe) {
+                const QString campoCodice = campoFisso(codice, larghezzaCodice);
+                const QString campoDescrizione = campoFisso(descrizione, larghezzaDescrizione);
+                m_lstRicerca->addItem(perDescrizione ? campoDescrizione + QStringLiteral(" - ") + campoCodice
+                                                     : campoCodice + QStringLiteral(" - ") + campoDescrizione);
+                // A long list shows its progress while it loads.
+                if (++aggiunte == 4) {
+                    aggiunte = 0;
+                    m_lstRicerca->repaint();
+                }
+            }
             return true;
         } catch (const std::bad_alloc &) {
             codiceErrore = 7;

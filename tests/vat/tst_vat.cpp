@@ -204,12 +204,13 @@ void TestVat::ricercaPerDescrizioneSpuntata()
     auto *casella = dialogo.findChild<QCheckBox *>(QStringLiteral("chkOrdinaPerDescrizione"));
     QTest::mouseClick(casella, Qt::LeftButton);
     QVERIFY(casella->isChecked());
+    // Reading order: letter case only parts descriptions otherwise equal.
     QCOMPARE(righe(lista),
-             (QStringList{"Aliquota venti       - 120", "Cinque               - 5  ", "ESENTE ART. 15       - 002",
-                          "Escluso              - 100", "Esente art. 10       - 001", "Iva 21%              - 021"}));
+             (QStringList{"Aliquota venti       - 120", "Cinque               - 5  ", "Escluso              - 100",
+                          "Esente art. 10       - 001", "ESENTE ART. 15       - 002", "Iva 21%              - 021"}));
     QVERIFY(lista->hasFocus() || !dialogo.isActiveWindow());
 
-    lista->setCurrentRow(3);
+    lista->setCurrentRow(2);
     dialogo.cmdOk_Click();
     QCOMPARE(dialogo.StringaFinale(), QStringLiteral("100"));
     QCOMPARE(dialogo.result(), int(QDialog::Accepted));

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Texts in the order people read them in Italian: letter case and accents tell apart only
+// texts that are otherwise equal, so "Escluso" comes before "ESENTE" and "è" stands by "e".
+bool PrecedeInLettura(const QString &a, const QString &b);
+void OrdinaPerLettura(QStringList &testi);
