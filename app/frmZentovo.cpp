@@ -105,8 +105,7 @@ void frmZentovo::creaAreaLavoro()
     superficie->setFixedSize(DaTwip(9615), DaTwip(6465));
     m_vsSfondo->setWidget(superficie);
 
-    // Tall enough for the whole month tab strip at its foot.
-    m_frame2 = controllo<QFrame>(superficie, "Frame2", 60, -60, 9495, 6525);
+    m_frame2 = controllo<QFrame>(superficie, "Frame2", 60, -60, 9495, 6075);
     m_frame2->setFrameShape(QFrame::StyledPanel);
     QWidget *f = m_frame2;
 
@@ -203,6 +202,12 @@ void frmZentovo::creaAreaLavoro()
     for (const char *mese : {"Gen", "Feb", "Mar", "Apr", "Mag", "Giu", "Lug", "Ago", "Set", "Ott", "Nov", "Dic"})
         mesi->addTab(QString::fromLatin1(mese));
     mesi->setExpanding(true);
+    // Qt's tab strip is taller than the designed one: it starts under the totals rather than
+    // over the last of them, and the frame and the work area grow to hold it.
+    mesi->setGeometry(mesi->x(), DaTwip(5700 + 315) + 2, mesi->width(),
+                      qMax(mesi->height(), mesi->sizeHint().height()));
+    m_frame2->resize(m_frame2->width(), mesi->geometry().bottom() + DaTwip(60));
+    superficie->setFixedHeight(m_frame2->geometry().bottom() + 1);
 
     for (const char *nome :
          {"txtDataRegistrazione", "txtNumProg", "txtCodiceIva", "txtDescrizioneIva", "txtAliquota", "txtDataDoc"})

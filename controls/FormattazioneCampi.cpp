@@ -22,6 +22,7 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -170,11 +171,23 @@ void DisabilitaCampo(QWidget *controllo)
     ImpostaSfondo(controllo, ColoreBloccato());
 }
 
+namespace {
+
+// Rewriting an unchanged text would lose the selection and the caret.
+void TogliSpazi(QLineEdit *linea)
+{
+    const QString testo = linea->text().trimmed();
+    if (testo != linea->text())
+        linea->setText(testo);
+}
+
+} // namespace
+
 void EvidenziaCampo(QWidget *campo)
 {
     ImpostaSfondo(campo, ColoreFuoco());
     if (QLineEdit *linea = lineaDi(campo))
-        linea->setText(linea->text().trimmed());
+        TogliSpazi(linea);
 }
 
 void EvidenziaESelezionaCampo(QWidget *campo)
@@ -188,7 +201,14 @@ void NormalizzaCampo(QWidget *campo)
 {
     ImpostaSfondo(campo, ColoreNormale());
     if (QLineEdit *linea = lineaDi(campo))
-        linea->setText(linea->text().trimmed());
+        TogliSpazi(linea);
+}
+
+void SelezionaDopoIlMessaggio(QLineEdit *campo)
+{
+    campo->selectAll();
+    // A box left with Tab or the mouse drops its selection once its leave handling is over.
+    QTimer::singleShot(0, campo, [campo] { campo->selectAll(); });
 }
 
 bool NormalizzaData(CampoData *campo, Messaggi &messaggi)

@@ -27,6 +27,8 @@ void DisabilitaCampo(QWidget *controllo);
 void EvidenziaCampo(QWidget *campo);
 void EvidenziaESelezionaCampo(QWidget *campo);
 void NormalizzaCampo(QWidget *campo);
+// After a refused value: the whole text selected, so that typing replaces it.
+void SelezionaDopoIlMessaggio(QLineEdit *campo);
 
 // On leaving a masked date: rewrites it as "dd/mm/yyyy" and returns true (an empty date is left
 // alone); a text that is not a date keeps the focus, beeps and returns false.

@@ -284,7 +284,10 @@ bool GestoreCampo::eventFilter(QObject *oggetto, QEvent *evento)
         d->acceptProposedAction();
         return true;
     }
-    case QEvent::FocusIn: fuocoEntrato(); return false;
+    case QEvent::FocusIn:
+        fuocoEntrato();
+        // Sent on by its own entering handling, the box must not start its caret.
+        return !campo()->hasFocus();
     case QEvent::FocusOut: fuocoUscito(); return false;
     default: return false;
     }

@@ -4,15 +4,16 @@
 #include "ScritturaCassa.h"
 #include "controls/CampoData.h"
 #include "controls/FormattazioneCampi.h"
+#include "controls/PassaggiFuoco.h"
 #include "controls/ValutaBox.h"
 #include "core/Formato.h"
 #include "core/Numeri.h"
+#include "core/OrdineLettura.h"
 #include "store/Campi.h"
 #include "store/ContiUtilizzati.h"
 #include "store/Registrazioni.h"
 
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -25,15 +26,6 @@ int codiceDi(const std::exception &errore)
     if (const auto *archivio = dynamic_cast<const ErroreArchivio *>(&errore))
         return archivio->codice();
     return ErroreImporto::codice;
-}
-
-// Focus moves between the program's own windows and popups are not a field being left.
-bool spostamentoDiFuoco(const QEvent *evento)
-{
-    if (evento->type() != QEvent::FocusIn && evento->type() != QEvent::FocusOut)
-        return false;
-    const Qt::FocusReason motivo = static_cast<const QFocusEvent *>(evento)->reason();
-    return motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason;
 }
 
 } // namespace
@@ -145,8 +137,10 @@ void AreaRegistrazione::CaricaOperazioni()
     m_c.cmbOperazione->clear();
     try {
         QStringList conti = LeggiContiUtilizzati(m_archivio);
-        conti.sort();
+        OrdinaPerLettura(conti);
         m_c.cmbOperazione->addItems(conti);
+        // The list offers the descriptions; the box stays empty until the user types or picks.
+        m_c.cmbOperazione->setCurrentIndex(-1);
     } catch (const ErroreArchivio &errore) {
         erroreTabella(QStringLiteral("Conti Utilizzati"), errore.codice());
     }
@@ -157,13 +151,14 @@ void AreaRegistrazione::AggiungiConto()
     CursoreAttesa attesa(m_messaggi);
     const QString conto = m_c.cmbOperazione->currentText();
     AggiungiContoUtilizzato(m_archivio, conto);
+    if (m_c.cmbOperazione->findText(conto) >= 0)
+        return;
     QStringList elenco;
     for (int i = 0; i < m_c.cmbOperazione->count(); ++i)
         elenco << m_c.cmbOperazione->itemText(i);
     // The list stays sorted: the new description takes its place.
-    const auto posto = std::lower_bound(elenco.begin(), elenco.end(), conto);
-    if (posto == elenco.end() || *posto != conto)
-        m_c.cmbOperazione->insertItem(int(posto - elenco.begin()), conto);
+    const auto posto = std::lower_bound(elenco.begin(), elenco.end(), conto, PrecedeInLettura);
+    m_c.cmbOperazione->insertItem(int(posto - elenco.begin()), conto);
 }
 
 bool AreaRegistrazione::spostaAlMeseDi(QDate data)
@@ -343,9 +338,10 @@ void AreaRegistrazione::impostaModoModifica(bool modifica)
 
 bool AreaRegistrazione::eventFilter(QObject *oggetto, QEvent *evento)
 {
-    if (!spostamentoDiFuoco(evento))
+    const auto passaggio = PassaggiFuoco::di(static_cast<QWidget *>(oggetto), evento);
+    if (passaggio == PassaggiFuoco::Passaggio::Nessuno)
         return QObject::eventFilter(oggetto, evento);
-    const bool entra = evento->type() == QEvent::FocusIn;
+    const bool entra = passaggio == PassaggiFuoco::Passaggio::Entrata;
     const bool senzaCodice = m_c.txtCodiceIva->text().trimmed().isEmpty();
     if (oggetto == m_c.txtDataRegistrazione) {
         if (entra) {
@@ -357,9 +353,11 @@ bool AreaRegistrazione::eventFilter(QObject *oggetto, QEvent *evento)
             NormalizzaData(m_c.txtDataRegistrazione, m_messaggi);
         }
     } else if (oggetto == m_c.txtDataDoc) {
-        if (entra) {
-            if (senzaCodice)
-                DisabilitaCampo(m_c.txtDataDoc);
+        if (entra && senzaCodice) {
+            // No code, no competence date: the box is passed over, empty, on the way to the
+            // insert button, whichever way the focus came.
+            m_rigaIva->saltaCampiSenzaCodice();
+        } else if (entra) {
             if (m_c.txtDataDoc->testoMaschera() == DataVuota) {
                 const QString registrazione = m_c.txtDataRegistrazione->testoMaschera();
                 m_c.txtDataDoc->impostaTestoMaschera(registrazione != DataVuota ? registrazione
@@ -369,11 +367,8 @@ bool AreaRegistrazione::eventFilter(QObject *oggetto, QEvent *evento)
         } else {
             ImpostaSfondo(m_c.txtDataDoc, ColoreNormale());
             NormalizzaData(m_c.txtDataDoc, m_messaggi);
-            if (senzaCodice) {
-                m_c.txtDataDoc->impostaTestoMaschera(DataVuota);
-                DisabilitaCampo(m_c.txtDataDoc);
-                m_c.cmdIns->setFocus();
-            }
+            if (senzaCodice)
+                m_rigaIva->saltaCampiSenzaCodice();
         }
     } else if (oggetto == m_c.cmbOperazione) {
         if (entra)
@@ -381,5 +376,8 @@ bool AreaRegistrazione::eventFilter(QObject *oggetto, QEvent *evento)
         else
             NormalizzaCampo(m_c.cmbOperazione);
     }
+    // A box its entering handling sent the focus on from must not start its caret.
+    if (entra && !static_cast<QWidget *>(oggetto)->hasFocus())
+        return true;
     return QObject::eventFilter(oggetto, evento);
 }

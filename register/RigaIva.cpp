@@ -4,6 +4,7 @@
 #include "controls/CampiTesto.h"
 #include "controls/CampoData.h"
 #include "controls/FormattazioneCampi.h"
+#include "controls/PassaggiFuoco.h"
 #include "controls/ValutaBox.h"
 #include "core/Formato.h"
 #include "core/Numeri.h"
@@ -11,7 +12,6 @@
 #include "store/CodiciIva.h"
 #include "vat/RicercaIva.h"
 
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -69,8 +69,8 @@ void RigaIva::txtCodiceIva_LostFocus()
                 m_messaggi.beep();
                 m_messaggi.mostra(QStringLiteral("Codice Iva inesistente!"), m_finestra->windowTitle().toUpper(),
                                   Messaggi::Icona::Esclamazione);
-                m_c.txtCodiceIva->selectAll();
                 m_c.txtCodiceIva->setFocus();
+                SelezionaDopoIlMessaggio(m_c.txtCodiceIva);
                 return;
             }
             m_c.txtDescrizioneIva->setText(FormattaCampo(trovato->descrizioneIva, QString()));
@@ -93,8 +93,13 @@ void RigaIva::txtCodiceIva_LostFocus()
 
 void RigaIva::txtImponibileIva_GotFocus()
 {
-    if (senzaCodice())
-        DisabilitaCampo(m_c.txtImponibileIva);
+    if (senzaCodice()) {
+        // Nothing to propose without a code: the receipt must not end up in a box the user
+        // can no longer reach.
+        saltaCampiSenzaCodice();
+        ricalcolaImpostaIva();
+        return;
+    }
     ImpostaImponibileIva();
     ricalcolaImpostaIva();
 }
@@ -102,15 +107,20 @@ void RigaIva::txtImponibileIva_GotFocus()
 void RigaIva::txtImponibileIva_LostFocus()
 {
     ricalcolaImpostaIva();
-    if (senzaCodice()) {
-        // The focus skips the competence date on its way to the insert button: it ends as it
-        // would have passing through, empty and disabled.
-        m_c.txtImponibileIva->setText(QString());
-        m_c.txtDataDoc->impostaTestoMaschera(DataVuota);
-        m_c.cmdIns->setFocus();
-        DisabilitaCampo(m_c.txtImponibileIva);
-        DisabilitaCampo(m_c.txtDataDoc);
-    }
+    if (senzaCodice())
+        saltaCampiSenzaCodice();
+}
+
+void RigaIva::saltaCampiSenzaCodice()
+{
+    // The focus skips the competence date on its way to the insert button: both boxes end as
+    // they would passing through, empty and disabled. The focus moves first, so that disabling
+    // a box never sends it on along the tab order.
+    m_c.txtImponibileIva->setText(QString());
+    m_c.txtDataDoc->impostaTestoMaschera(DataVuota);
+    m_c.cmdIns->setFocus();
+    DisabilitaCampo(m_c.txtImponibileIva);
+    DisabilitaCampo(m_c.txtDataDoc);
 }
 
 void RigaIva::ImpostaImponibileIva()
@@ -150,15 +160,10 @@ bool RigaIva::eventFilter(QObject *oggetto, QEvent *evento)
         txtCodiceIva_F4();
         return true;
     }
-    if (evento->type() == QEvent::FocusIn || evento->type() == QEvent::FocusOut) {
-        // Focus moves between the program's own windows and popups are not the box being left.
-        const Qt::FocusReason motivo = static_cast<QFocusEvent *>(evento)->reason();
-        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason) {
-            if (evento->type() == QEvent::FocusIn)
-                txtCodiceIva_GotFocus();
-            else
-                txtCodiceIva_LostFocus();
-        }
+    switch (PassaggiFuoco::di(m_c.txtCodiceIva, evento)) {
+    case PassaggiFuoco::Passaggio::Entrata: txtCodiceIva_GotFocus(); break;
+    case PassaggiFuoco::Passaggio::Uscita: txtCodiceIva_LostFocus(); break;
+    case PassaggiFuoco::Passaggio::Nessuno: break;
     }
     return QObject::eventFilter(oggetto, evento);
 }

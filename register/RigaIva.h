@@ -41,6 +41,9 @@ public:
     void txtImponibileIva_LostFocus();
     void ImpostaImponibileIva();
     void ricalcolaImpostaIva();
+    // With no code the amount and date boxes are passed over: emptied, disabled, and the focus
+    // on the insert button.
+    void saltaCampiSenzaCodice();
 
 protected:
     bool eventFilter(QObject *oggetto, QEvent *evento) override;

@@ -2,6 +2,7 @@
 
 #include "controls/CampiTesto.h"
 #include "controls/FormattazioneCampi.h"
+#include "controls/PassaggiFuoco.h"
 #include "core/Formato.h"
 #include "core/Messaggi.h"
 #include "core/Twip.h"
@@ -12,7 +13,6 @@
 #include "vat/RicercaIva.h"
 
 #include <QCheckBox>
-#include <QFocusEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -28,14 +28,6 @@ void posiziona(QWidget *w, const char *nome, int x, int y, int larghezza, int al
 {
     w->setObjectName(QString::fromLatin1(nome));
     w->setGeometry(DaTwip(x), DaTwip(y), DaTwip(larghezza), DaTwip(altezza));
-}
-
-// Focus coming back with the window (after a message box or the lookup) is no entering or
-// leaving of the field.
-bool fuocoDelCampo(const QEvent *evento)
-{
-    const Qt::FocusReason motivo = static_cast<const QFocusEvent *>(evento)->reason();
-    return motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason;
 }
 
 } // namespace
@@ -84,11 +76,8 @@ frmParametri::frmParametri(ArchivioDati &archivio, Messaggi &messaggi, const QSt
     posiziona(m_cmdAnnulla, "cmdAnnulla", 3945, 2070, 735, 375);
     m_cmdAnnulla->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     m_cmdAnnulla->setToolTip(QStringLiteral("Esci"));
-    // Enter confirms nothing by itself: only a click on a button does.
-    for (QPushButton *b : {m_cmdAzzeraArchivi, m_cmdOk, m_cmdAnnulla}) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-    }
+    // Enter confirms, unless it is pressed on another button.
+    m_cmdOk->setDefault(true);
 
     connect(m_chkGestioneIva, &QCheckBox::clicked, this, &frmParametri::chkGestioneIva_Click);
     connect(m_cmdOk, &QPushButton::clicked, this, &frmParametri::cmdOk_Click);
@@ -144,22 +133,14 @@ void frmParametri::chkGestioneIva_Click()
 bool frmParametri::eventFilter(QObject *oggetto, QEvent *evento)
 {
     if (oggetto == m_txtCodiceIvaStd) {
-        switch (evento->type()) {
-        case QEvent::FocusIn:
-            if (fuocoDelCampo(evento))
-                txtCodiceIvaStd_GotFocus();
-            break;
-        case QEvent::FocusOut:
-            if (fuocoDelCampo(evento))
-                txtCodiceIvaStd_LostFocus();
-            break;
-        case QEvent::KeyPress:
-            if (static_cast<QKeyEvent *>(evento)->key() == Qt::Key_F4) {
-                txtCodiceIvaStd_KeyDown();
-                return true;
-            }
-            break;
-        default: break;
+        switch (PassaggiFuoco::di(m_txtCodiceIvaStd, evento)) {
+        case PassaggiFuoco::Passaggio::Entrata: txtCodiceIvaStd_GotFocus(); break;
+        case PassaggiFuoco::Passaggio::Uscita: txtCodiceIvaStd_LostFocus(); break;
+        case PassaggiFuoco::Passaggio::Nessuno: break;
+        }
+        if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(evento)->key() == Qt::Key_F4) {
+            txtCodiceIvaStd_KeyDown();
+            return true;
         }
     }
     return QDialog::eventFilter(oggetto, evento);
@@ -178,15 +159,15 @@ void frmParametri::txtCodiceIvaStd_KeyDown()
     txtCodiceIvaStd_GotFocus();
 }
 
-void frmParametri::txtCodiceIvaStd_LostFocus()
+bool frmParametri::txtCodiceIvaStd_LostFocus()
 {
     // The lookup has the focus: the code chosen is checked when it comes back.
     if (RicercaInCorso)
-        return;
+        return true;
     // Letters are the beginning of a description: look it up.
     if (ContieneNonCifre(m_txtCodiceIvaStd->text())) {
         txtCodiceIvaStd_KeyDown();
-        return;
+        return true;
     }
     NormalizzaCampo(m_txtCodiceIvaStd);
     m_txtCodiceIvaStd->setText(RiformattaTesto(m_txtCodiceIvaStd->text().trimmed(), u"000"));
@@ -195,28 +176,38 @@ void frmParametri::txtCodiceIvaStd_LostFocus()
     if (codice.isEmpty()) {
         m_txtDescrizioneIva->clear();
         m_messaggi.cursoreNormale();
-        return;
+        return true;
     }
     try {
         CursoreAttesa attesa(m_messaggi);
         const std::optional<CodiceIvaRecord> trovato = CercaCodiceIva(m_archivio, codice);
         if (trovato) {
             m_txtDescrizioneIva->setText(FormattaCampo(trovato->descrizioneIva, QString()));
-            return;
+            return true;
         }
     } catch (const ErroreArchivio &e) {
         m_messaggi.beep();
         m_messaggi.mostra(QStringLiteral("Errore non gestito. Codice: %1").arg(e.codice()), titolo(),
                           Messaggi::Icona::Esclamazione);
-        return;
+        return true;
     }
+    // Said once: the code then stays as typed, and leaving the box or confirming keeps it.
+    if (codice == m_codiceSegnalato)
+        return true;
+    m_codiceSegnalato = codice;
     m_messaggi.beep();
     m_messaggi.mostra(QStringLiteral("Codice Iva inesistente!"), titolo(), Messaggi::Icona::Esclamazione);
     m_txtCodiceIvaStd->setFocus(Qt::OtherFocusReason);
+    SelezionaDopoIlMessaggio(m_txtCodiceIvaStd);
+    return false;
 }
 
 void frmParametri::cmdOk_Click()
 {
+    // Enter confirms from inside the code box, which has not been left: its code is checked
+    // first, as leaving it would.
+    if (m_txtCodiceIvaStd->hasFocus() && !txtCodiceIvaStd_LostFocus())
+        return;
     try {
         // Parameters that could not be read are not overwritten with what the window guessed.
         if (m_erroreLettura)

@@ -28,7 +28,8 @@ public:
     void txtCodiceIvaStd_GotFocus();
     // F4: the VAT code lookup, started from the text typed so far.
     void txtCodiceIvaStd_KeyDown();
-    void txtCodiceIvaStd_LostFocus();
+    // False when the code was refused and the focus sent back to the box.
+    bool txtCodiceIvaStd_LostFocus();
     void cmdOk_Click();
     void cmdAnnulla_Click();
     void cmdAzzeraArchivi_Click();
@@ -53,6 +54,9 @@ private:
     QString m_percorsoArchivio;
     // Set when the row could not be read: saving then would overwrite parameters never seen.
     std::optional<int> m_erroreLettura;
+    // A code already told missing from the table: leaving the box with it again is accepted,
+    // so that a confirmation saves it as typed.
+    QString m_codiceSegnalato;
 
     QGroupBox *m_frame5;
     QCheckBox *m_chkGestioneIva;

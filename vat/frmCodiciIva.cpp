@@ -2,6 +2,7 @@
 
 #include "RicercaIva.h"
 #include "controls/FormattazioneCampi.h"
+#include "controls/PassaggiFuoco.h"
 #include "controls/TastiQt.h"
 #include "core/Formato.h"
 #include "core/Messaggi.h"
@@ -205,11 +206,8 @@ bool frmCodiciIva::eventFilter(QObject *oggetto, QEvent *evento)
     if (!campo)
         return QDialog::eventFilter(oggetto, evento);
 
-    if (evento->type() == QEvent::FocusIn) {
-        // Back from a message box or another window: the user did not move.
-        if (m_fuoco == campo)
-            return false;
-        m_fuoco = campo;
+    switch (PassaggiFuoco::di(campo, evento)) {
+    case PassaggiFuoco::Passaggio::Entrata:
         if (campo == m_txtCodiceIva)
             txtCodiceIva_GotFocus();
         else if (campo == m_txtDescrizioneIva)
@@ -217,13 +215,7 @@ bool frmCodiciIva::eventFilter(QObject *oggetto, QEvent *evento)
         else
             EvidenziaCampoDecimale(m_txtAliquota);
         return false;
-    }
-    if (evento->type() == QEvent::FocusOut) {
-        const Qt::FocusReason motivo = static_cast<QFocusEvent *>(evento)->reason();
-        if (motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason)
-            return false;
-        if (m_fuoco == campo)
-            m_fuoco = nullptr;
+    case PassaggiFuoco::Passaggio::Uscita:
         if (campo == m_txtCodiceIva)
             ImpostaSfondo(m_txtCodiceIva, ColoreNormale());
         else if (campo == m_txtDescrizioneIva)
@@ -231,6 +223,7 @@ bool frmCodiciIva::eventFilter(QObject *oggetto, QEvent *evento)
         else if (!m_spostamentoInterno)
             txtAliquota_LostFocus();
         return false;
+    case PassaggiFuoco::Passaggio::Nessuno: break;
     }
     if (evento->type() == QEvent::KeyPress && campo == m_txtCodiceIva) {
         const auto *tasto = static_cast<QKeyEvent *>(evento);
@@ -341,7 +334,7 @@ bool frmCodiciIva::Carica_record()
         m_messaggi.mostra(QStringLiteral("Codice non valido!"), QStringLiteral("CODICI IVA - Codice"),
                           Messaggi::Icona::Esclamazione, Messaggi::Pulsanti::Ok);
         m_txtCodiceIva->setFocus();
-        m_txtCodiceIva->selectAll();
+        SelezionaDopoIlMessaggio(m_txtCodiceIva);
         return false;
     }
 
@@ -431,7 +424,7 @@ bool frmCodiciIva::aliquotaAmmessa()
                       Messaggi::Icona::Esclamazione, Messaggi::Pulsanti::Ok);
     m_txtAliquota->setEnabled(true);
     m_txtAliquota->setFocus();
-    m_txtAliquota->selectAll();
+    SelezionaDopoIlMessaggio(m_txtAliquota);
     return false;
 }
 

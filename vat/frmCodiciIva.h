@@ -80,9 +80,6 @@ private:
     // The code the table cursor stands on (the last one looked up, loaded or saved); none
     // while it still stands on the first row, as when the window opened.
     std::optional<QString> m_chiaveCursore;
-    // The field whose entering was handled and whose leaving not yet: a message box takes the
-    // focus away and gives it back without the user moving.
-    QWidget *m_fuoco = nullptr;
     // Set while save, delete and revert move the focus themselves: the rate's leave checks are
     // for the user leaving the field, not for a field being cleared.
     bool m_spostamentoInterno = false;
