@@ -1,8 +1,36 @@
 #include "MessaggiFinti.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+
+void mostraModale()
+{
+    QPointer<QWidget> attiva = QApplication::activeWindow();
+    QDialog box(attiva);
+    QTimer chiusura;
+    QObject::connect(&chiusura, &QTimer::timeout, &box, [&box] {
+        if (box.isActiveWindow())
+            box.accept();
+    });
+    chiusura.start(5);
+    box.exec();
+    QTimer::singleShot(0, [attiva] {
+        if (attiva)
+            attiva->activateWindow();
+    });
+}
+
+} // namespace
+
 Messaggi::Risposta MessaggiFinti::mostra(const QString &testo, const QString &titolo, Icona icona, Pulsanti pulsanti)
 {
     mostrati.append({testo, titolo, icona, pulsanti});
+    if (modale)
+        mostraModale();
     if (pulsanti == Pulsanti::Ok)
         return Risposta::Ok;
     return risposte.isEmpty() ? Risposta::Si : risposte.takeFirst();

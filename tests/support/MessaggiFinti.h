@@ -31,4 +31,7 @@ public:
     int dialoghiStampante = 0;
     bool stampanteScelta = true; // false: the user cancels the print dialog
     int attese = 0;
+    // Each message is a real modal window: it takes the focus from the active window, which gets
+    // it back as a window manager gives it, afterwards, from the event loop.
+    bool modale = false;
 };
