@@ -49,7 +49,9 @@ bool MessaggiQt::scegliStampante(QPrinter &stampante)
 
 void MessaggiQt::cursoreAttesa()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // One hourglass however many operations ask for it.
+    if (!QApplication::overrideCursor())
+        QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
 void MessaggiQt::cursoreNormale()

@@ -22,13 +22,29 @@ public:
     // The hourglass pointer during database loads and writes.
     virtual void cursoreAttesa() = 0;
     virtual void cursoreNormale() = 0;
+
+private:
+    friend class CursoreAttesa;
+    int m_attesePendenti = 0;
 };
 
-// Shows the hourglass for a scope and restores the normal pointer on every way out.
+// Shows the hourglass for a scope and restores the normal pointer on every way out. Guards
+// nest: an operation's own guard inside another's (learning a description inside the insert)
+// gives back the hourglass, not the normal pointer, when it ends.
 class CursoreAttesa {
 public:
-    explicit CursoreAttesa(Messaggi &messaggi) : m_messaggi(messaggi) { m_messaggi.cursoreAttesa(); }
-    ~CursoreAttesa() { m_messaggi.cursoreNormale(); }
+    explicit CursoreAttesa(Messaggi &messaggi) : m_messaggi(messaggi)
+    {
+        ++m_messaggi.m_attesePendenti;
+        m_messaggi.cursoreAttesa();
+    }
+    ~CursoreAttesa()
+    {
+        if (--m_messaggi.m_attesePendenti == 0)
+            m_messaggi.cursoreNormale();
+        else
+            m_messaggi.cursoreAttesa(); // back after a message the inner operation showed
+    }
     CursoreAttesa(const CursoreAttesa &) = delete;
     CursoreAttesa &operator=(const CursoreAttesa &) = delete;
 

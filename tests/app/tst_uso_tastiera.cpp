@@ -106,6 +106,7 @@ private slots:
     void meseSottoITotali_data();
     void meseSottoITotali();
     void elenchiInOrdineDiLettura();
+    void clessidraPerTuttoLInserimento();
 };
 
 void TestUsoTastiera::fuocoDopoMessaggio_data()
@@ -333,6 +334,21 @@ void TestUsoTastiera::elenchiInOrdineDiLettura()
         elenco << operazione->itemText(i);
     QCOMPARE(elenco,
              (QStringList{"Affitto", "banca", "cassa", "erba", QString::fromUtf8("Èrba"), "Escluso", "ESENTE"}));
+}
+
+void TestUsoTastiera::clessidraPerTuttoLInserimento()
+{
+    Finestra f(false);
+    f.messaggi.modale = false;
+    f.scriviRiga("05032004", "Descrizione nuova", "30");
+    // The totals are shown after the new description was learnt, still inside the insert.
+    QList<int> attese;
+    connect(f.w<QLineEdit>("txtEntrateMese"), &QLineEdit::textChanged, this, [&] { attese << f.messaggi.attese; });
+    QTest::mouseClick(f.inserisci(), Qt::LeftButton);
+    QVERIFY(CercaRegistrazione(f.prova.archivio(), 2));
+    QVERIFY(!attese.isEmpty());
+    QVERIFY(attese.first() > 0);
+    QCOMPARE(f.messaggi.attese, 0);
 }
 
 QTEST_MAIN(TestUsoTastiera)
