@@ -82,21 +82,19 @@ RegistrazioneCassa nuovaRegistrazione(qint32 numero)
 }
 
 // An insert as the insert button does it: the next number, then the row and the month's
-// totals as one change, every write on disk.
+// totals summed again as one change, every write on disk.
 void InserimentoRegistrazione(benchmark::State &state)
 {
     ArchivioDati &a = archivio().archivio();
-    TotaliMese totali{2004, 3, Importo(), Importo()};
     for (auto _ : state) {
         const qint32 numero = UltimoNumeroProgressivo(a).value_or(0) + 1;
-        *totali.totaleEntrate += Importo::daUnita(10);
-        InserisciRegistrazioneConTotali(a, nuovaRegistrazione(numero), totali);
+        InserisciRegistrazioneConTotali(a, nuovaRegistrazione(numero));
     }
 }
 BENCHMARK(InserimentoRegistrazione)->Unit(benchmark::kMillisecond);
 
-// A delete as the delete button does it: the row removed as one change, then the month shown
-// loaded again with its totals stored and the totals brought forward summed.
+// A delete as the delete button does it: the row removed with its month's totals as one
+// change, then the month shown loaded again with its totals and the totals brought forward.
 void CancellazioneRegistrazione(benchmark::State &state)
 {
     ArchivioDati &a = archivio().archivio();
