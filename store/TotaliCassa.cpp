@@ -40,25 +40,30 @@ std::vector<TotaliMese> LeggiTotaliMesi(ArchivioDati &archivio)
 
 QList<QDate> MesiFuoriPasso(ArchivioDati &archivio)
 {
-    // Entries fall in the month of their date's first seven characters, the same rows the month
+    // Summed by day along the date index, which needs no sorting of the entries, then by month:
+    // an entry falls in the month of its date's first seven characters, the same rows the month
     // load reads between the first day of the month and the first of the next.
+    // clang-format off
     Istruzione q(archivio,
-                 "WITH voci (anno, mese, entrate, uscite) AS ("
-                 "  SELECT CAST(substr(\"Data Registrazione\", 1, 4) AS INTEGER),"
-                 "         CAST(substr(\"Data Registrazione\", 6, 2) AS INTEGER),"
-                 "         sum(" A_DUE_DECIMALI("\"Entrate\"") "), sum(" A_DUE_DECIMALI(
-                     "\"Uscite\"") ")"
-                                   "  FROM \"Zentovo\" GROUP BY substr(\"Data Registrazione\", 1, 7)),"
-                                   " mesi (anno, mese) AS ("
-                                   "  SELECT anno, mese FROM voci UNION"
-                                   "  SELECT \"Anno\", \"mese\" FROM \"Totali di Cassa\""
-                                   "  WHERE \"Anno\" BETWEEN 1 AND 9999 AND \"mese\" BETWEEN 1 AND 12)"
-                                   " SELECT m.anno, m.mese FROM mesi m"
-                                   " LEFT JOIN voci v ON v.anno = m.anno AND v.mese = m.mese"
-                                   " LEFT JOIN \"Totali di Cassa\" t ON t.\"Anno\" = m.anno AND t.\"mese\" = m.mese"
-                                   " WHERE t.\"Totale Entrate\" IS NOT coalesce(v.entrate, 0)"
-                                   "    OR t.\"Totale Uscite\" IS NOT coalesce(v.uscite, 0)"
-                                   " ORDER BY m.anno, m.mese");
+        "WITH giorni (giorno, entrate, uscite) AS ("
+        "  SELECT \"Data Registrazione\", sum(" A_DUE_DECIMALI("\"Entrate\"") "),"
+        "         sum(" A_DUE_DECIMALI("\"Uscite\"") ")"
+        "  FROM \"Zentovo\" INDEXED BY \"Key Data Registrazione\" GROUP BY \"Data Registrazione\"),"
+        " voci (anno, mese, entrate, uscite) AS ("
+        "  SELECT CAST(substr(giorno, 1, 4) AS INTEGER), CAST(substr(giorno, 6, 2) AS INTEGER),"
+        "         sum(entrate), sum(uscite)"
+        "  FROM giorni GROUP BY substr(giorno, 1, 7)),"
+        " mesi (anno, mese) AS ("
+        "  SELECT anno, mese FROM voci UNION"
+        "  SELECT \"Anno\", \"mese\" FROM \"Totali di Cassa\""
+        "  WHERE \"Anno\" BETWEEN 1 AND 9999 AND \"mese\" BETWEEN 1 AND 12)"
+        " SELECT m.anno, m.mese FROM mesi m"
+        " LEFT JOIN voci v ON v.anno = m.anno AND v.mese = m.mese"
+        " LEFT JOIN \"Totali di Cassa\" t ON t.\"Anno\" = m.anno AND t.\"mese\" = m.mese"
+        " WHERE t.\"Totale Entrate\" IS NOT coalesce(v.entrate, 0)"
+        "    OR t.\"Totale Uscite\" IS NOT coalesce(v.uscite, 0)"
+        " ORDER BY m.anno, m.mese");
+    // clang-format on
     QList<QDate> mesi;
     while (q.passo())
         mesi << QDate(int(q.intero(0)), int(q.intero(1)), 1);
