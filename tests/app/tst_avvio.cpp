@@ -30,6 +30,7 @@ enum class Caso {
     CollegamentoInterrotto,
     PaginaDanneggiata,
     TotaliNonAggiornati,
+    TotaliNonRiallineabili,
     ArchivioInOrdine
 };
 
@@ -147,6 +148,8 @@ void TestAvvio::cartelleEArchivi_data()
         << "Impossibile usare l'archivio\r{archivio}\r\rL'archivio è danneggiato. Il file è stato lasciato com'è: "
            "ripristinarne una copia di sicurezza.\r\rCodice errore = 11";
     QTest::newRow("totali non aggiornati") << Caso::TotaliNonAggiornati << QString();
+    QTest::newRow("totali non riallineabili")
+        << Caso::TotaliNonRiallineabili << "Errore nell'accesso alla tabella 'Totali di Cassa'\r\rCodice errore = 19";
     QTest::newRow("archivio in ordine") << Caso::ArchivioInOrdine << QString();
 }
 
@@ -168,8 +171,18 @@ void TestAvvio::cartelleEArchivi()
         archivioDiProva(percorso);
         if (caso == Caso::PaginaDanneggiata)
             danneggiaPagina(percorso);
-        if (caso == Caso::TotaliNonAggiornati)
+        if (caso == Caso::TotaliNonAggiornati || caso == Caso::TotaliNonRiallineabili)
             guastaTotali(percorso);
+        if (caso == Caso::TotaliNonRiallineabili) {
+            ArchivioDati a(percorso);
+            for (const char *evento : {"INSERT", "UPDATE"})
+                a.esegui(QByteArray("CREATE TRIGGER guasto_")
+                             .append(evento)
+                             .append(" BEFORE ")
+                             .append(evento)
+                             .append(" ON \"Totali di Cassa\" BEGIN SELECT RAISE(ABORT, 'disco pieno'); END")
+                             .constData());
+        }
     }
     if (caso == Caso::CartellaInesistente)
         cartella = base.filePath("programma/sparita");
@@ -214,7 +227,7 @@ void TestAvvio::cartelleEArchivi()
             };
             const QString riportatePrima = testo("txtEntrateMeseP");
             QTRY_VERIFY_WITH_TIMEOUT(avvio.controllo().concluso(), 20000);
-            QCOMPARE(avvio.controllo().inutilizzabile(), !messaggio.isEmpty());
+            QCOMPARE(avvio.controllo().inutilizzabile(), caso == Caso::PaginaDanneggiata);
             if (caso == Caso::TotaliNonAggiornati) {
                 // The totals brought forward shown are put right with the stored ones.
                 const QString riportate = testo("txtEntrateMeseP");
