@@ -9,11 +9,9 @@
 #include "store/Registrazioni.h"
 #include "store/TotaliCassa.h"
 
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 
