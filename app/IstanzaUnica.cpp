@@ -8,7 +8,19 @@ IstanzaUnica::IstanzaUnica(const QString &cartella) : m_blocco(QDir(cartella).fi
     m_blocco.setStaleLockTime(0);
 }
 
-bool IstanzaUnica::acquisisci()
+IstanzaUnica::Esito IstanzaUnica::acquisisci()
 {
-    return m_blocco.tryLock(0);
+    if (m_blocco.tryLock(0))
+        return Esito::Acquisita;
+    // Only a lock held by someone else means another copy: a folder the program cannot write
+    // in is a different trouble, with a different remedy.
+    return m_blocco.error() == QLockFile::LockFailedError ? Esito::AltraCopia : Esito::Impossibile;
+}
+
+QString IstanzaUnica::motivo() const
+{
+    if (m_blocco.error() == QLockFile::PermissionError)
+        return QStringLiteral("Non si hanno i permessi per scrivere nella cartella: è di sola lettura o appartiene "
+                              "a un altro utente.");
+    return QStringLiteral("La cartella non esiste, non è raggiungibile oppure il disco è pieno o di sola lettura.");
 }

@@ -7,9 +7,16 @@
 // held for the whole run. A lock left by a copy that crashed is taken over.
 class IstanzaUnica {
 public:
+    enum class Esito {
+        Acquisita,
+        AltraCopia, // another copy holds the lock
+        Impossibile // the lock file cannot be made: see motivo()
+    };
+
     explicit IstanzaUnica(const QString &cartella);
-    // False when another copy is running.
-    bool acquisisci();
+    Esito acquisisci();
+    // Why the lock file could not be made, for the user.
+    QString motivo() const;
 
 private:
     QLockFile m_blocco;

@@ -1,11 +1,13 @@
-// Month read through the store against the bare statement over the same rows, and the
-// insert and delete of one entry as the entry buttons do them, every write on disk.
+// Month read through the store against the bare statement over the same rows, the insert and
+// delete of one entry as the entry buttons do them, every write on disk, and the check of the
+// archive at start against a bare read of every entry.
 #include "GeneraArchivio.h"
 
 #include "core/Numeri.h"
 #include "register/RigaGriglia.h"
 #include "register/ScritturaCassa.h"
 #include "register/TotaliRegistro.h"
+#include "store/ControlloIntegrita.h"
 #include "store/Istruzione.h"
 #include "store/Registrazioni.h"
 #include "store/TotaliCassa.h"
@@ -13,6 +15,8 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <chrono>
+#include <functional>
 #include <map>
 
 namespace {
@@ -82,21 +86,19 @@ RegistrazioneCassa nuovaRegistrazione(qint32 numero)
 }
 
 // An insert as the insert button does it: the next number, then the row and the month's
-// totals as one change, every write on disk.
+// totals summed again as one change, every write on disk.
 void InserimentoRegistrazione(benchmark::State &state)
 {
     ArchivioDati &a = archivio().archivio();
-    TotaliMese totali{2004, 3, Importo(), Importo()};
     for (auto _ : state) {
         const qint32 numero = UltimoNumeroProgressivo(a).value_or(0) + 1;
-        *totali.totaleEntrate += Importo::daUnita(10);
-        InserisciRegistrazioneConTotali(a, nuovaRegistrazione(numero), totali);
+        InserisciRegistrazioneConTotali(a, nuovaRegistrazione(numero));
     }
 }
 BENCHMARK(InserimentoRegistrazione)->Unit(benchmark::kMillisecond);
 
-// A delete as the delete button does it: the row removed as one change, then the month shown
-// loaded again with its totals stored and the totals brought forward summed.
+// A delete as the delete button does it: the row removed with its month's totals as one
+// change, then the month shown loaded again with its totals and the totals brought forward.
 void CancellazioneRegistrazione(benchmark::State &state)
 {
     ArchivioDati &a = archivio().archivio();
@@ -119,16 +121,99 @@ void CancellazioneRegistrazione(benchmark::State &state)
 }
 BENCHMARK(CancellazioneRegistrazione)->Unit(benchmark::kMillisecond);
 
-// Remembers each benchmark's time so the month read can be reported as a ratio.
+// The check at start reads through a read-only connection of its own, as the program's does.
+ArchivioDati &lettura()
+{
+    static ArchivioDati connessione(archivio().archivio().percorso(), ArchivioDati::Accesso::SolaLettura);
+    return connessione;
+}
+
+// Every entry stepped once by a bare statement, reading what the totals check needs: the floor
+// under anything that looks at the whole cash book.
+void LetturaNudaDiTutto()
+{
+    sqlite3_stmt *q = nullptr;
+    sqlite3_prepare_v2(lettura().connessione(),
+                       "SELECT \"Data Registrazione\", \"Entrate\", \"Uscite\" FROM \"Zentovo\"", -1, &q, nullptr);
+    while (sqlite3_step(q) == SQLITE_ROW) {
+        benchmark::DoNotOptimize(sqlite3_column_text(q, 0));
+        benchmark::DoNotOptimize(sqlite3_column_int64(q, 1));
+        benchmark::DoNotOptimize(sqlite3_column_int64(q, 2));
+    }
+    sqlite3_finalize(q);
+}
+
+// `misurata` and the bare read in turn, each going first every other time so that neither
+// gets the warmer cache, with both times and their ratio as counters.
+void AllaLetturaNuda(benchmark::State &state, const std::function<void()> &misurata)
+{
+    using Orologio = std::chrono::steady_clock;
+    Orologio::duration tempoMisurata{}, tempoNudo{};
+    auto misura = [](const std::function<void()> &f, Orologio::duration &tempo) {
+        const auto inizio = Orologio::now();
+        f();
+        tempo += Orologio::now() - inizio;
+    };
+    bool primaNuda = false;
+    for (auto _ : state) {
+        if (primaNuda)
+            misura(LetturaNudaDiTutto, tempoNudo);
+        misura(misurata, tempoMisurata);
+        if (!primaNuda)
+            misura(LetturaNudaDiTutto, tempoNudo);
+        primaNuda = !primaNuda;
+    }
+    const auto ms = [&](Orologio::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count() / double(state.iterations());
+    };
+    state.counters["misurata_ms"] = ms(tempoMisurata);
+    state.counters["nuda_ms"] = ms(tempoNudo);
+    state.counters["rapporto"] = ms(tempoMisurata) / ms(tempoNudo);
+}
+
+// The months whose stored totals are out of step, found in one grouped pass.
+void ControlloTotali(benchmark::State &state)
+{
+    AllaLetturaNuda(state, [] { benchmark::DoNotOptimize(MesiFuoriPasso(lettura())); });
+}
+BENCHMARK(ControlloTotali)->Unit(benchmark::kMillisecond)->Iterations(6);
+
+// SQLite's quick check of the whole file.
+void ControlloIntegrita(benchmark::State &state)
+{
+    AllaLetturaNuda(state, [] { benchmark::DoNotOptimize(ArchivioIntegro(lettura())); });
+}
+BENCHMARK(ControlloIntegrita)->Unit(benchmark::kMillisecond)->Iterations(6);
+
+// The worst healing: every month of an archive that never stored its totals, summed again as
+// the month load does and stored in one change.
+void RiallineamentoDiTutto(benchmark::State &state)
+{
+    ArchivioDati &a = archivio().archivio();
+    QList<QDate> mesi;
+    for (QDate mese(1996, 1, 1); mese.year() <= 2008; mese = mese.addMonths(1))
+        mesi << mese;
+    AllaLetturaNuda(state, [&] {
+        a.esegui("DELETE FROM \"Totali di Cassa\"");
+        RiallineaTotaliMesi(a, mesi);
+    });
+}
+BENCHMARK(RiallineamentoDiTutto)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Remembers each benchmark's time and counters so that ratios can be reported.
 class Rapporto : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
-        for (const Run &run : runs)
+        for (const Run &run : runs) {
             tempi[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (const auto r = run.counters.find("rapporto"); r != run.counters.end())
+                rapporti[run.benchmark_name()] = r->second.value;
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> tempi;
+    std::map<std::string, double> rapporti;
 };
 
 } // namespace
@@ -145,6 +230,8 @@ int main(int argc, char **argv)
     const auto nuda = rapporto.tempi.find("MeseIstruzioneNuda");
     if (archivioMese != rapporto.tempi.end() && nuda != rapporto.tempi.end())
         std::printf("Lettura del mese: archivio / istruzione nuda = %.2f\n", archivioMese->second / nuda->second);
+    for (const auto &[nome, valore] : rapporto.rapporti)
+        std::printf("%s / lettura nuda di tutte le voci = %.2f\n", nome.c_str(), valore);
     benchmark::Shutdown();
     return 0;
 }

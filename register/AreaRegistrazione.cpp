@@ -198,11 +198,7 @@ void AreaRegistrazione::cmdIns_Click()
         const QDate mostrato = m_vista.MeseCorrente();
         const bool meseMostrato = data.year() == mostrato.year() && data.month() == mostrato.month();
         // The row and the totals of the month it joins are written together or not at all.
-        TotaliMese nuoviTotali{qint16(data.year()), qint16(data.month()),
-                               totali.entrateMese + ValoreImporto(riga.entrate),
-                               totali.usciteMese + ValoreImporto(riga.uscite)};
-        InserisciRegistrazioneConTotali(m_archivio, registrazione,
-                                        meseMostrato ? std::optional<TotaliMese>(nuoviTotali) : std::nullopt);
+        const TotaliMese nuoviTotali = InserisciRegistrazioneConTotali(m_archivio, registrazione);
         if (meseMostrato) {
             totali.entrateMese = *nuoviTotali.totaleEntrate;
             totali.usciteMese = *nuoviTotali.totaleUscite;

@@ -4,14 +4,32 @@
 #include "store/Registrazioni.h"
 #include "store/TotaliCassa.h"
 
-void InserisciRegistrazioneConTotali(ArchivioDati &archivio, const RegistrazioneCassa &registrazione,
-                                     const std::optional<TotaliMese> &totaliMese)
+#include <set>
+#include <utility>
+
+namespace {
+
+// Each month once, whatever the number of days given in it.
+void ricalcolaMesi(ArchivioDati &archivio, const QList<QDate> &giorni)
+{
+    std::set<std::pair<int, int>> mesi;
+    for (QDate giorno : giorni)
+        if (giorno.isValid())
+            mesi.emplace(giorno.year(), giorno.month());
+    for (const auto &[anno, mese] : mesi)
+        RicalcolaTotaliMese(archivio, anno, mese);
+}
+
+} // namespace
+
+TotaliMese InserisciRegistrazioneConTotali(ArchivioDati &archivio, const RegistrazioneCassa &registrazione)
 {
     Transazione transazione(archivio);
     InserisciRegistrazione(archivio, registrazione);
-    if (totaliMese)
-        SalvaTotaliMese(archivio, *totaliMese);
+    const QDate data = registrazione.dataRegistrazione;
+    const TotaliMese totali = RicalcolaTotaliMese(archivio, data.year(), data.month());
     transazione.conferma();
+    return totali;
 }
 
 bool ModificaRegistrazioneConTotali(ArchivioDati &archivio, const RegistrazioneCassa &registrazione)
@@ -20,10 +38,7 @@ bool ModificaRegistrazioneConTotali(ArchivioDati &archivio, const RegistrazioneC
     const auto prima = CercaRegistrazione(archivio, registrazione.numeroProgressivo);
     if (!prima || !ModificaRegistrazione(archivio, registrazione))
         return false;
-    const QDate lasciato = prima->dataRegistrazione;
-    const QDate nuovo = registrazione.dataRegistrazione;
-    if (lasciato.isValid() && (lasciato.year() != nuovo.year() || lasciato.month() != nuovo.month()))
-        RicalcolaTotaliMese(archivio, lasciato.year(), lasciato.month());
+    ricalcolaMesi(archivio, {prima->dataRegistrazione, registrazione.dataRegistrazione});
     transazione.conferma();
     return true;
 }
@@ -31,8 +46,14 @@ bool ModificaRegistrazioneConTotali(ArchivioDati &archivio, const RegistrazioneC
 void EliminaRegistrazioni(ArchivioDati &archivio, const QList<qint32> &numeri)
 {
     Transazione transazione(archivio);
-    for (qint32 numero : numeri)
-        EliminaRegistrazione(archivio, numero);
+    QList<QDate> giorni;
+    for (qint32 numero : numeri) {
+        if (const auto registrazione = CercaRegistrazione(archivio, numero)) {
+            EliminaRegistrazione(archivio, numero);
+            giorni << registrazione->dataRegistrazione;
+        }
+    }
+    ricalcolaMesi(archivio, giorni);
     transazione.conferma();
 }
 
@@ -45,4 +66,11 @@ TotaliMese RicalcolaTotaliMese(ArchivioDati &archivio, int anno, int mese)
     });
     SalvaTotaliMese(archivio, totali);
     return totali;
+}
+
+void RiallineaTotaliMesi(ArchivioDati &archivio, const QList<QDate> &giorni)
+{
+    Transazione transazione(archivio);
+    ricalcolaMesi(archivio, giorni);
+    transazione.conferma();
 }

@@ -73,9 +73,7 @@ void VistaMese::CaricaMese(QDate primoGiorno)
             }
         });
         SaveTotaliMese(primoGiorno.year(), primoGiorno.month());
-        const QDate giornoPrima = primoGiorno.addDays(-1);
-        OpenTotaliPrecedenti(giornoPrima.year(), giornoPrima.month());
-        RefreshTotali();
+        AggiornaTotaliPrecedenti(primoGiorno);
         m_messaggi.cursoreNormale();
     } catch (const std::exception &errore) {
         m_messaggi.cursoreNormale();
@@ -115,6 +113,13 @@ void VistaMese::OpenTotaliPrecedenti(int anno, int mese)
                           titolo(), Messaggi::Icona::Esclamazione);
     }
     m_messaggi.cursoreNormale();
+}
+
+void VistaMese::AggiornaTotaliPrecedenti(QDate primoGiorno)
+{
+    const QDate giornoPrima = primoGiorno.addDays(-1);
+    OpenTotaliPrecedenti(giornoPrima.year(), giornoPrima.month());
+    RefreshTotali();
 }
 
 void VistaMese::RefreshTotali()

@@ -37,6 +37,9 @@ public:
     void PulisciGrdGesca();
     void SaveTotaliMese(int anno, int mese);
     void OpenTotaliPrecedenti(int anno, int mese);
+    // The totals brought forward to the month of `primoGiorno` summed again and shown with the
+    // others; the grid and the month totals stay as they are.
+    void AggiornaTotaliPrecedenti(QDate primoGiorno);
     void RefreshTotali();
 
     void grdGesca_Click();

@@ -55,7 +55,13 @@ void creaArchivioNuovo(const QString &percorso)
 
 ArchivioDati::ArchivioDati(const QString &percorso, Accesso accesso, int attesaBloccoMs) : m_percorso(percorso)
 {
-    if (!QFileInfo::exists(percorso)) {
+    const QFileInfo file(percorso);
+    // A link to a file that is not there (an archive on a share not mounted) is not a missing
+    // archive: a new one made in its place would take the books away from the real one.
+    if (file.isSymLink() && !file.exists())
+        throw ErroreArchivio(ErroreArchivio::FileNonTrovato,
+                             QStringLiteral("%1 punta a %2, che non esiste").arg(percorso, file.symLinkTarget()));
+    if (!file.exists()) {
         if (accesso == Accesso::SolaLettura)
             throw ErroreArchivio(SQLITE_CANTOPEN, QStringLiteral("Archivio %1 non trovato").arg(percorso));
         creaArchivioNuovo(percorso);
@@ -134,6 +140,25 @@ qint64 ArchivioDati::righeModificate() const
 ErroreArchivio ArchivioDati::errore() const
 {
     return erroreDi(m_db, sqlite3_errcode(m_db));
+}
+
+void ArchivioDati::subordinaScritture(std::function<bool()> verifica)
+{
+    m_verifica = std::move(verifica);
+    m_scrittureConsentite = false;
+    sqlite3_set_authorizer(m_db, &ArchivioDati::autorizza, this);
+}
+
+// Asked by the engine while it prepares each statement: the program writes only through
+// INSERT, UPDATE and DELETE, so holding those back holds back every write.
+int ArchivioDati::autorizza(void *archivio, int azione, const char *, const char *, const char *, const char *)
+{
+    if (azione != SQLITE_INSERT && azione != SQLITE_UPDATE && azione != SQLITE_DELETE)
+        return SQLITE_OK;
+    auto *a = static_cast<ArchivioDati *>(archivio);
+    if (!a->m_scrittureConsentite && a->m_verifica())
+        a->m_scrittureConsentite = true;
+    return a->m_scrittureConsentite ? SQLITE_OK : SQLITE_DENY;
 }
 
 Transazione::Transazione(ArchivioDati &archivio) : m_archivio(archivio)

@@ -4,11 +4,13 @@
 
 #include <QString>
 
+#include <functional>
+
 struct sqlite3;
 
-// The one connection to the archive file. A missing file is created as a new, empty archive;
-// an existing file is used only when it is a Zentovo archive, and is never written before
-// that has been checked. Every failure raises ErroreArchivio.
+// The one connection to the archive file. A missing file (no file and no link by that name) is
+// created as a new, empty archive; an existing file is used only when it is a Zentovo archive,
+// and is never written before that has been checked. Every failure raises ErroreArchivio.
 class ArchivioDati {
 public:
     enum class Accesso { LetturaScrittura, SolaLettura };
@@ -34,12 +36,21 @@ public:
     // The engine's current failure as an error to raise.
     ErroreArchivio errore() const;
 
+    // From now on every insert, update or delete first waits for `verifica` (a check of the
+    // file running elsewhere) and is refused with SQLITE_AUTH when it answers false, so nothing
+    // is written into a file before it is known to be sound. Once it has answered true, writes
+    // go on without asking again.
+    void subordinaScritture(std::function<bool()> verifica);
+
 private:
     void apriEsistente(Accesso accesso, int attesaBloccoMs);
     void verificaArchivio();
+    static int autorizza(void *archivio, int azione, const char *, const char *, const char *, const char *);
 
     QString m_percorso;
     sqlite3 *m_db = nullptr;
+    std::function<bool()> m_verifica;
+    bool m_scrittureConsentite = true;
 };
 
 // All or nothing: rolled back unless confirmed before it ends.

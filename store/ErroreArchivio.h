@@ -13,6 +13,9 @@ public:
     static constexpr int ArchivioNonRiconosciuto = 3343;
     // The row an operation expected is not there.
     static constexpr int NessunRecordCorrente = 3021;
+    // The archive's name is a symbolic link whose target is missing (a network share not
+    // mounted): it is never replaced by a new, empty archive.
+    static constexpr int FileNonTrovato = 3024;
 
     ErroreArchivio(int codice, const QString &descrizione)
         : std::runtime_error(descrizione.toStdString()), m_codice(codice), m_descrizione(descrizione)

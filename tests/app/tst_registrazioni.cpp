@@ -345,12 +345,12 @@ void TestRegistrazioni::scritturaFallita_data()
     // Another program holds the archive locked: the write cannot start.
     QTest::newRow("inserimento, archivio bloccato") << "cmdIns" << QByteArray() << 5;
     QTest::newRow("cancellazione, archivio bloccato") << "cmdCanc" << QByteArray() << 5;
-    // The month totals cannot be stored after the row was: the row is taken back too.
-    QTest::newRow("inserimento, totali non scrivibili")
-        << "cmdIns"
-        << QByteArray("CREATE TRIGGER guasto BEFORE UPDATE ON \"Totali di Cassa\" BEGIN SELECT RAISE(ABORT, 'disco "
-                      "pieno'); END")
-        << 19;
+    // The month totals cannot be stored after the rows were written: the rows are taken back too.
+    const QByteArray totaliGuasti("CREATE TRIGGER guasto BEFORE UPDATE ON \"Totali di Cassa\" BEGIN SELECT "
+                                  "RAISE(ABORT, 'disco pieno'); END");
+    QTest::newRow("inserimento, totali non scrivibili") << "cmdIns" << totaliGuasti << 19;
+    QTest::newRow("modifica, totali non scrivibili") << "cmdVar" << totaliGuasti << 19;
+    QTest::newRow("cancellazione, totali non scrivibili") << "cmdCanc" << totaliGuasti << 19;
 }
 
 void TestRegistrazioni::scritturaFallita()
@@ -366,6 +366,10 @@ void TestRegistrazioni::scritturaFallita()
     else
         f.prova.archivio().esegui(guasto.constData());
 
+    if (pulsante == "cmdVar") {
+        f.griglia()->setCurrentCell(1, 0);
+        emit f.griglia()->DblClick();
+    }
     f.scrivi("06/03/2004", "nuova", "100");
     f.griglia()->selezionaRighe(1, 5);
     f.clic(pulsante.toLatin1());
@@ -375,11 +379,12 @@ void TestRegistrazioni::scritturaFallita()
     QCOMPARE(f.ultimoMessaggio(),
              QStringLiteral("Errore nell'accesso alla tabella 'Zentovo'\r\rCodice errore = %1").arg(codice));
     QCOMPARE(f.numeriDelMese(marzo2004), QList<qint32>({1, 2, 3, 4, 5}));
+    QCOMPARE(CercaRegistrazione(f.prova.archivio(), 2)->operazione, "voce 2");
     QCOMPARE(f.griglia()->righe(), 7);
     QCOMPARE(f.testoTotale("txtEntrateMese"), "50,00");
     QCOMPARE(f.entrateSalvate(2004, 3), ValoreImporto("50"));
     QCOMPARE(f.messaggi.attese, 0);
-    if (pulsante == "cmdIns") // the typed entry is kept, to be tried again
+    if (pulsante != "cmdCanc") // the typed entry is kept, to be tried again
         QCOMPARE(f.w<QComboBox>("cmbOperazione")->currentText(), "nuova");
 }
 

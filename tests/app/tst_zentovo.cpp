@@ -266,9 +266,9 @@ void TestZentovo::istanzaUnica()
     QTemporaryDir cartella;
     {
         IstanzaUnica prima(cartella.path());
-        QVERIFY(prima.acquisisci());
+        QCOMPARE(prima.acquisisci(), IstanzaUnica::Esito::Acquisita);
         IstanzaUnica seconda(cartella.path());
-        QVERIFY(!seconda.acquisisci());
+        QCOMPARE(seconda.acquisisci(), IstanzaUnica::Esito::AltraCopia);
     }
     // A lock left by a process that no longer runs does not block the next start.
     QFile lasciato(cartella.filePath("zentovo.lock"));
@@ -276,7 +276,7 @@ void TestZentovo::istanzaUnica()
     lasciato.write("999999\nzentovo\n" + QSysInfo::machineHostName().toUtf8() + "\n");
     lasciato.close();
     IstanzaUnica nuova(cartella.path());
-    QVERIFY(nuova.acquisisci());
+    QCOMPARE(nuova.acquisisci(), IstanzaUnica::Esito::Acquisita);
 }
 
 void TestZentovo::splashSenzaImmagine()

@@ -2,10 +2,42 @@
 
 #include "core/Numeri.h"
 #include "register/RigaGriglia.h"
+#include "register/ScritturaCassa.h"
 #include "register/TotaliRegistro.h"
+#include "store/Campi.h"
+#include "store/Registrazioni.h"
 #include "store/TotaliCassa.h"
 
 #include <QTest>
+
+#include <limits>
+
+namespace {
+
+// March and April 2004, with amounts that round at two decimals, and their totals stored.
+void dueMesi(ArchivioDati &a)
+{
+    InserisciRegistrazione(a, Registrazione(1, "03/03/2004", "uno", "1,005"));
+    InserisciRegistrazione(a, Registrazione(2, "10/03/2004", "due", {}, "2,5"));
+    InserisciRegistrazione(a, Registrazione(3, "05/04/2004", "tre", "10"));
+    InserisciRegistrazione(a, Registrazione(4, "20/04/2004", "quattro", "0,0049"));
+    RiallineaTotaliMesi(a, {QDate(2004, 3, 1), QDate(2004, 4, 1)});
+}
+
+// Every stored month as "yyyy-mm receipts payments", in the window's figures.
+QStringList totaliSalvati(ArchivioDati &a)
+{
+    QStringList righe;
+    for (const TotaliMese &t : LeggiTotaliMesi(a))
+        righe << QStringLiteral("%1-%2 %3 %4")
+                     .arg(t.anno)
+                     .arg(t.mese, 2, 10, QLatin1Char('0'))
+                     .arg(FormattaCampo(t.totaleEntrate, QStringLiteral("null")),
+                          FormattaCampo(t.totaleUscite, QStringLiteral("null")));
+    return righe;
+}
+
+} // namespace
 
 class TestRegister : public QObject {
     Q_OBJECT
@@ -16,6 +48,10 @@ private slots:
     void testiTotali();
     void totaliPrecedenti_data();
     void totaliPrecedenti();
+    void scrittureConTotali_data();
+    void scrittureConTotali();
+    void mesiFuoriPasso_data();
+    void mesiFuoriPasso();
 };
 
 void TestRegister::rigaGriglia()
@@ -99,6 +135,70 @@ void TestRegister::totaliPrecedenti()
     const TotaliPrecedenti somma = SommaTotaliPrecedenti(a, anno, mese);
     QCOMPARE(somma.entrate, ValoreImporto(entrate));
     QCOMPARE(somma.uscite, ValoreImporto(uscite));
+}
+
+void TestRegister::scrittureConTotali_data()
+{
+    QTest::addColumn<int>("scrittura");
+    QTest::addColumn<QStringList>("totali");
+    QTest::newRow("inserimento in un altro mese")
+        << 0 << QStringList{"2004-03 1,01 2,50", "2004-04 10,00 0,00", "2004-05 0,00 3,33"};
+    QTest::newRow("modifica da un mese all'altro") << 1 << QStringList{"2004-03 0,00 2,50", "2004-04 11,01 0,00"};
+    QTest::newRow("cancellazione in due mesi") << 2 << QStringList{"2004-03 1,01 0,00", "2004-04 0,00 0,00"};
+}
+
+void TestRegister::scrittureConTotali()
+{
+    QFETCH(int, scrittura);
+    QFETCH(QStringList, totali);
+    ArchivioProva prova;
+    ArchivioDati &a = prova.archivio();
+    dueMesi(a);
+    switch (scrittura) {
+    case 0: InserisciRegistrazioneConTotali(a, Registrazione(5, "15/05/2004", "cinque", {}, "3,333")); break;
+    case 1: QVERIFY(ModificaRegistrazioneConTotali(a, Registrazione(1, "15/04/2004", "uno", "1,005"))); break;
+    case 2: EliminaRegistrazioni(a, {2, 3}); break;
+    }
+    // Read straight after the write, as a stop of the program right then would leave them.
+    QCOMPARE(totaliSalvati(a), totali);
+    QVERIFY(MesiFuoriPasso(a).isEmpty());
+}
+
+void TestRegister::mesiFuoriPasso_data()
+{
+    QTest::addColumn<qint64>("importo");
+    QTest::newRow("mezzo centesimo") << qint64(50);
+    QTest::newRow("meno mezzo centesimo") << qint64(-50);
+    QTest::newRow("sotto il mezzo") << qint64(49);
+    QTest::newRow("meno sotto il mezzo") << qint64(-49);
+    QTest::newRow("un centesimo e mezzo negativo") << qint64(-150);
+    QTest::newRow("il massimo") << std::numeric_limits<qint64>::max();
+    QTest::newRow("quasi il massimo") << std::numeric_limits<qint64>::max() - 49;
+    QTest::newRow("il minimo") << std::numeric_limits<qint64>::min();
+    QTest::newRow("quasi il minimo") << std::numeric_limits<qint64>::min() + 58;
+}
+
+// The one-pass comparison counts every amount as the month load does, to the last cent of
+// the range.
+void TestRegister::mesiFuoriPasso()
+{
+    QFETCH(qint64, importo);
+    ArchivioProva prova;
+    ArchivioDati &a = prova.archivio();
+    RegistrazioneCassa r = Registrazione(1, "10/03/2004", "estremo");
+    r.entrate = Importo::daDecimillesimi(importo);
+    r.uscite = Importo::daDecimillesimi(-importo / 3);
+    const TotaliMese giusti = InserisciRegistrazioneConTotali(a, r);
+    QVERIFY(MesiFuoriPasso(a).isEmpty());
+
+    SalvaTotaliMese(a, {2004, 3, giusti.totaleEntrate, std::nullopt});
+    QCOMPARE(MesiFuoriPasso(a), QList<QDate>{QDate(2004, 3, 1)});
+    SalvaTotaliMese(a, {2004, 3, Importo::daDecimillesimi(importo / 2), giusti.totaleUscite});
+    QCOMPARE(MesiFuoriPasso(a), QList<QDate>{QDate(2004, 3, 1)});
+    // Totals left behind in a month that has no entries any more.
+    SalvaTotaliMese(a, giusti);
+    SalvaTotaliMese(a, {2003, 1, Importo::daUnita(5), Importo()});
+    QCOMPARE(MesiFuoriPasso(a), QList<QDate>{QDate(2003, 1, 1)});
 }
 
 QTEST_GUILESS_MAIN(TestRegister)

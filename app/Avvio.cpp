@@ -1,0 +1,89 @@
+#include "Avvio.h"
+
+#include "frmZentovo.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+namespace {
+
+const QString titolo = QStringLiteral("ZENTOVO");
+
+// A short reason for the archive failures a user can meet at start.
+QString motivo(int codice, const QString &percorso)
+{
+    switch (codice) {
+    case SQLITE_BUSY: return QStringLiteral("L'archivio è in uso da un altro programma.");
+    case SQLITE_READONLY: return QStringLiteral("L'archivio è di sola lettura.");
+    case SQLITE_CORRUPT:
+        return QStringLiteral("L'archivio è danneggiato. Il file è stato lasciato com'è: ripristinarne una copia "
+                              "di sicurezza.");
+    case SQLITE_CANTOPEN: return QStringLiteral("Il file non può essere aperto o creato.");
+    case SQLITE_NOTADB: return QStringLiteral("Il file non è un archivio di dati.");
+    case ErroreArchivio::ArchivioNonRiconosciuto: return QStringLiteral("Il file non è un archivio Zentovo.");
+    case ErroreArchivio::FileNonTrovato:
+        return QStringLiteral("È un collegamento a un file che non esiste:\r%1\rSe l'archivio è su un disco di "
+                              "rete, collegare il disco e riavviare il programma.")
+            .arg(QDir::toNativeSeparators(QFileInfo(percorso).symLinkTarget()));
+    default: return QStringLiteral("L'archivio non può essere usato.");
+    }
+}
+
+} // namespace
+
+Avvio::Avvio(const QString &cartella, Messaggi &messaggi)
+    : m_cartella(cartella), m_messaggi(messaggi), m_istanza(cartella)
+{}
+
+Avvio::~Avvio() = default;
+
+ArchivioDati *Avvio::apri()
+{
+    switch (m_istanza.acquisisci()) {
+    case IstanzaUnica::Esito::Acquisita: break;
+    case IstanzaUnica::Esito::AltraCopia:
+        m_messaggi.beep();
+        m_messaggi.mostra(QStringLiteral("Applicazione già attiva!"), titolo, Messaggi::Icona::Esclamazione,
+                          Messaggi::Pulsanti::Ok);
+        return nullptr;
+    case IstanzaUnica::Esito::Impossibile:
+        m_messaggi.beep();
+        m_messaggi.mostra(QStringLiteral("Impossibile avviare il programma dalla cartella\r%1\r\r%2\r\rL'archivio "
+                                         "non è stato aperto.")
+                              .arg(QDir::toNativeSeparators(m_cartella), m_istanza.motivo()),
+                          titolo, Messaggi::Icona::Esclamazione, Messaggi::Pulsanti::Ok);
+        return nullptr;
+    }
+
+    const QString percorso = QDir(m_cartella).filePath(QStringLiteral("ZENTOVO.MDB"));
+    try {
+        m_archivio = std::make_unique<ArchivioDati>(percorso);
+    } catch (const ErroreArchivio &errore) {
+        MostraArchivioInutilizzabile(m_messaggi, percorso, errore.codice());
+        return nullptr;
+    }
+    return m_archivio.get();
+}
+
+void Avvio::controlla(frmZentovo &finestra)
+{
+    m_controllo = std::make_unique<ControlloArchivio>(*m_archivio, m_messaggi);
+    QObject::connect(m_controllo.get(), &ControlloArchivio::archivioInutilizzabile, &finestra, [&finestra] {
+        finestra.close();
+        QCoreApplication::exit(1);
+    });
+    QObject::connect(m_controllo.get(), &ControlloArchivio::totaliRiallineati, &finestra,
+                     [&finestra] { finestra.vista().AggiornaTotaliPrecedenti(finestra.vista().MeseCorrente()); });
+}
+
+void MostraArchivioInutilizzabile(Messaggi &messaggi, const QString &percorso, int codice)
+{
+    messaggi.beep();
+    messaggi.mostra(QStringLiteral("Impossibile usare l'archivio\r%1\r\r%2\r\rCodice errore = %3")
+                        .arg(QDir::toNativeSeparators(percorso), motivo(codice, percorso))
+                        .arg(codice),
+                    titolo, Messaggi::Icona::Esclamazione, Messaggi::Pulsanti::Ok);
+}

@@ -1,0 +1,102 @@
+#include "ControlloArchivio.h"
+
+#include "Avvio.h"
+#include "register/ScritturaCassa.h"
+#include "store/ControlloIntegrita.h"
+#include "store/TotaliCassa.h"
+
+#include <sqlite3.h>
+
+ControlloArchivio::ControlloArchivio(ArchivioDati &archivio, Messaggi &messaggi, QObject *parent)
+    : QObject(parent), m_archivio(archivio), m_messaggi(messaggi)
+{
+    std::promise<Esito> promessa;
+    m_esito = promessa.get_future().share();
+    m_archivio.subordinaScritture([esito = m_esito] { return esito.get().stato == Esito::Stato::Integro; });
+    m_thread = std::thread([this, promessa = std::move(promessa), percorso = archivio.percorso()]() mutable {
+        promessa.set_value(verifica(percorso));
+        QMetaObject::invokeMethod(this, &ControlloArchivio::concludi, Qt::QueuedConnection);
+    });
+}
+
+ControlloArchivio::~ControlloArchivio()
+{
+    {
+        const std::lock_guard<std::mutex> blocco(m_mutex);
+        m_interrotto = true;
+        if (m_connessione)
+            sqlite3_interrupt(m_connessione);
+    }
+    m_thread.join();
+}
+
+ControlloArchivio::Esito ControlloArchivio::verifica(const QString &percorso)
+{
+    Esito esito;
+    try {
+        ArchivioDati lettura(percorso, ArchivioDati::Accesso::SolaLettura);
+        {
+            const std::lock_guard<std::mutex> blocco(m_mutex);
+            if (m_interrotto)
+                return esito;
+            m_connessione = lettura.connessione();
+        }
+        // Whatever happens below, the connection is gone before the destructor could use it.
+        struct Rilascio {
+            ControlloArchivio *c;
+            ~Rilascio()
+            {
+                const std::lock_guard<std::mutex> blocco(c->m_mutex);
+                c->m_connessione = nullptr;
+            }
+        } rilascio{this};
+        if (!ArchivioIntegro(lettura)) {
+            esito.stato = Esito::Stato::Danneggiato;
+            return esito;
+        }
+        esito.stato = Esito::Stato::Integro;
+        try {
+            esito.mesiFuoriPasso = MesiFuoriPasso(lettura);
+        } catch (const ErroreArchivio &errore) {
+            esito.codice = errore.codice(); // a sound file whose totals could not be compared
+        }
+    } catch (const ErroreArchivio &errore) {
+        esito.stato = errore.codice() == SQLITE_CORRUPT || errore.codice() == SQLITE_NOTADB
+                          ? Esito::Stato::Danneggiato
+                          : Esito::Stato::NonVerificato;
+        esito.codice = errore.codice();
+    }
+    return esito;
+}
+
+void ControlloArchivio::concludi()
+{
+    const Esito &esito = m_esito.get();
+    m_concluso = true;
+    if (esito.stato != Esito::Stato::Integro) {
+        m_inutilizzabile = true;
+        MostraArchivioInutilizzabile(m_messaggi, m_archivio.percorso(),
+                                     esito.stato == Esito::Stato::Danneggiato ? SQLITE_CORRUPT : esito.codice);
+        emit archivioInutilizzabile();
+        return;
+    }
+    int codice = esito.codice;
+    if (codice == 0 && !esito.mesiFuoriPasso.isEmpty()) {
+        try {
+            CursoreAttesa attesa(m_messaggi);
+            RiallineaTotaliMesi(m_archivio, esito.mesiFuoriPasso);
+            emit totaliRiallineati();
+        } catch (const ErroreArchivio &errore) {
+            codice = errore.codice();
+        } catch (const ErroreImporto &) {
+            codice = ErroreImporto::codice;
+        }
+    }
+    if (codice != 0) {
+        // The archive is sound and stays as it was: only the totals brought forward may be off.
+        m_messaggi.beep();
+        m_messaggi.mostra(
+            QStringLiteral("Errore nell'accesso alla tabella 'Totali di Cassa'\r\rCodice errore = %1").arg(codice),
+            QStringLiteral("ZENTOVO"), Messaggi::Icona::Esclamazione);
+    }
+}

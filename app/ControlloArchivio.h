@@ -1,0 +1,59 @@
+#pragma once
+
+#include "core/Messaggi.h"
+#include "store/ArchivioDati.h"
+
+#include <QDate>
+#include <QList>
+#include <QObject>
+
+#include <future>
+#include <mutex>
+#include <thread>
+
+// The check of the archive at start, run in the background on a read-only connection of its
+// own so that the window comes up as fast as without it: SQLite's quick check of the whole
+// file, then the stored month totals against the entries. No write reaches the archive before
+// the quick check has passed (a write tried sooner waits for it); a damaged file is left as it
+// is and the program ends. Months whose stored totals are out of step with their entries (an
+// archive stopped between an entry and its totals by an older version) get them summed again,
+// all in one change.
+class ControlloArchivio : public QObject {
+    Q_OBJECT
+
+public:
+    ControlloArchivio(ArchivioDati &archivio, Messaggi &messaggi, QObject *parent = nullptr);
+    // A check still running is interrupted: the program is ending.
+    ~ControlloArchivio() override;
+
+    // The outcome has been handled: messages shown, totals put right.
+    bool concluso() const { return m_concluso; }
+    // The archive cannot be worked on; its message has been shown.
+    bool inutilizzabile() const { return m_inutilizzabile; }
+
+signals:
+    // After its message: the program ends.
+    void archivioInutilizzabile();
+    // The stored totals of some months changed, and with them the totals brought forward.
+    void totaliRiallineati();
+
+private:
+    struct Esito {
+        enum class Stato { Integro, Danneggiato, NonVerificato } stato = Stato::NonVerificato;
+        int codice = 0; // why it could not be checked, or why the totals could not be compared
+        QList<QDate> mesiFuoriPasso;
+    };
+
+    Esito verifica(const QString &percorso);
+    void concludi();
+
+    ArchivioDati &m_archivio;
+    Messaggi &m_messaggi;
+    std::shared_future<Esito> m_esito;
+    std::mutex m_mutex;
+    sqlite3 *m_connessione = nullptr; // the check's own, while it runs
+    bool m_interrotto = false;
+    bool m_concluso = false;
+    bool m_inutilizzabile = false;
+    std::thread m_thread;
+};

@@ -1,0 +1,18 @@
+#include "ControlloIntegrita.h"
+
+#include "Istruzione.h"
+
+#include <sqlite3.h>
+
+bool ArchivioIntegro(ArchivioDati &archivio)
+{
+    try {
+        // One row "ok", or one row per fault found.
+        Istruzione q(archivio, "PRAGMA quick_check");
+        return q.passo() && q.testo(0) == QStringLiteral("ok") && !q.passo();
+    } catch (const ErroreArchivio &errore) {
+        if (errore.codice() == SQLITE_CORRUPT || errore.codice() == SQLITE_NOTADB)
+            return false;
+        throw;
+    }
+}

@@ -1,0 +1,275 @@
+#include "support/MessaggiFinti.h"
+
+#include "app/Avvio.h"
+#include "app/frmZentovo.h"
+#include "core/Numeri.h"
+#include "register/ScritturaCassa.h"
+#include "store/ContiUtilizzati.h"
+#include "store/Istruzione.h"
+#include "store/Registrazioni.h"
+#include "store/TotaliCassa.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <linux/capability.h>
+#include <sqlite3.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+
+enum class Caso {
+    CartellaSolaLettura,
+    CartellaInesistente,
+    CollegamentoInterrotto,
+    PaginaDanneggiata,
+    TotaliNonAggiornati,
+    TotaliNonRiallineabili,
+    ArchivioInOrdine
+};
+
+// Root writes in any folder: for the time it lives the process gives up that power, as a user
+// who does not own the folder does not have it.
+class SenzaPoteriDiRoot {
+public:
+    SenzaPoteriDiRoot() { imposta(false); }
+    ~SenzaPoteriDiRoot() { imposta(true); }
+
+private:
+    static void imposta(bool attivo)
+    {
+        __user_cap_header_struct testa{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct dati[_LINUX_CAPABILITY_U32S_3] = {};
+        if (syscall(SYS_capget, &testa, dati) != 0)
+            return;
+        const quint32 scavalca = 1u << CAP_DAC_OVERRIDE;
+        dati[0].effective = attivo ? dati[0].effective | (dati[0].permitted & scavalca) : dati[0].effective & ~scavalca;
+        syscall(SYS_capset, &testa, dati);
+    }
+};
+
+// Four months of entries, enough of them to fill many pages, with their totals stored.
+void archivioDiProva(const QString &percorso)
+{
+    ArchivioDati a(percorso);
+    Transazione transazione(a);
+    for (qint32 n = 1; n <= 3000; ++n) {
+        RegistrazioneCassa r;
+        r.numeroProgressivo = n;
+        r.dataRegistrazione = QDate(2004, 1, 1).addDays(n * 120 / 3000);
+        r.operazione = QStringLiteral("Operazione di cassa %1").arg(n);
+        r.entrate = Importo::daDecimillesimi(n % 2 ? n * 1250 + 50 : 0);
+        r.uscite = Importo::daDecimillesimi(n % 2 ? 0 : n * 333);
+        InserisciRegistrazione(a, r);
+    }
+    AggiungiContoUtilizzato(a, QStringLiteral("Operazione di cassa"));
+    transazione.conferma();
+    RiallineaTotaliMesi(a, {QDate(2004, 1, 1), QDate(2004, 2, 1), QDate(2004, 3, 1), QDate(2004, 4, 1)});
+}
+
+// Totals left out of step as a stop between an entry and its totals left them in older
+// versions: wrong, missing, in a month without entries, null.
+void guastaTotali(const QString &percorso)
+{
+    ArchivioDati a(percorso);
+    SalvaTotaliMese(a, {2004, 2, Importo::daUnita(1), Importo()});
+    Istruzione(a, "DELETE FROM \"Totali di Cassa\" WHERE \"Anno\" = 2004 AND \"mese\" = 3").esegui();
+    SalvaTotaliMese(a, {2003, 12, Importo::daUnita(5), Importo()});
+    SalvaTotaliMese(a, {2004, 6, std::nullopt, std::nullopt});
+}
+
+void danneggiaPagina(const QString &percorso)
+{
+    QFile file(percorso);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.size() > 40 * 4096);
+    file.seek(20 * 4096);
+    file.write(QByteArray(4096, '\x5a'));
+}
+
+QByteArray contenuto(const QString &percorso)
+{
+    QFile file(percorso);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Every row of the cash book or of the month totals, in key order.
+QStringList righe(const QString &percorso, const char *tabella)
+{
+    ArchivioDati a(percorso, ArchivioDati::Accesso::SolaLettura);
+    const QByteArray sql = QByteArray("SELECT * FROM \"") + tabella + "\" ORDER BY 1, 2";
+    Istruzione q(a, sql.constData());
+    QStringList righe;
+    while (q.passo()) {
+        QStringList campi;
+        for (int c = 0; c < 8; ++c)
+            campi << q.testo(c).value_or(QStringLiteral("null"));
+        righe << campi.join(u'|');
+    }
+    return righe;
+}
+
+} // namespace
+
+class TestAvvio : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cartelleEArchivi_data();
+    void cartelleEArchivi();
+};
+
+void TestAvvio::cartelleEArchivi_data()
+{
+    QTest::addColumn<Caso>("caso");
+    // {cartella} the program's folder, {archivio} the archive, {bersaglio} the target of its link.
+    QTest::addColumn<QString>("messaggio");
+    QTest::newRow("cartella di sola lettura")
+        << Caso::CartellaSolaLettura
+        << "Impossibile avviare il programma dalla cartella\r{cartella}\r\rNon si hanno i permessi per scrivere nella "
+           "cartella: è di sola lettura o appartiene a un altro utente.\r\rL'archivio non è stato aperto.";
+    QTest::newRow("cartella inesistente")
+        << Caso::CartellaInesistente
+        << "Impossibile avviare il programma dalla cartella\r{cartella}\r\rLa cartella non esiste, non è raggiungibile "
+           "oppure il disco è pieno o di sola lettura.\r\rL'archivio non è stato aperto.";
+    QTest::newRow("collegamento interrotto")
+        << Caso::CollegamentoInterrotto
+        << "Impossibile usare l'archivio\r{archivio}\r\rÈ un collegamento a un file che non esiste:\r{bersaglio}\rSe "
+           "l'archivio è "
+           "su un disco di rete, collegare il disco e riavviare il programma.\r\rCodice errore = 3024";
+    QTest::newRow("pagina danneggiata")
+        << Caso::PaginaDanneggiata
+        << "Impossibile usare l'archivio\r{archivio}\r\rL'archivio è danneggiato. Il file è stato lasciato com'è: "
+           "ripristinarne una copia di sicurezza.\r\rCodice errore = 11";
+    QTest::newRow("totali non aggiornati") << Caso::TotaliNonAggiornati << QString();
+    QTest::newRow("totali non riallineabili")
+        << Caso::TotaliNonRiallineabili << "Errore nell'accesso alla tabella 'Totali di Cassa'\r\rCodice errore = 19";
+    QTest::newRow("archivio in ordine") << Caso::ArchivioInOrdine << QString();
+}
+
+// The program's start on a folder and an archive as a user may hand them over: each trouble
+// is said once, clearly, and the archive's bytes stay as they were, but for stale totals,
+// which are put right.
+void TestAvvio::cartelleEArchivi()
+{
+    QFETCH(Caso, caso);
+    QFETCH(QString, messaggio);
+    QTemporaryDir base;
+    QString cartella = base.filePath("programma");
+    QVERIFY(QDir().mkpath(cartella));
+    const QString percorso = QDir(cartella).filePath("ZENTOVO.MDB");
+    const QString bersaglio = base.filePath("rete/ZENTOVO.MDB");
+    if (caso == Caso::CollegamentoInterrotto) {
+        QVERIFY(QFile::link(bersaglio, percorso));
+    } else {
+        archivioDiProva(percorso);
+        if (caso == Caso::PaginaDanneggiata)
+            danneggiaPagina(percorso);
+        if (caso == Caso::TotaliNonAggiornati || caso == Caso::TotaliNonRiallineabili)
+            guastaTotali(percorso);
+        if (caso == Caso::TotaliNonRiallineabili) {
+            ArchivioDati a(percorso);
+            for (const char *evento : {"INSERT", "UPDATE"})
+                a.esegui(QByteArray("CREATE TRIGGER guasto_")
+                             .append(evento)
+                             .append(" BEFORE ")
+                             .append(evento)
+                             .append(" ON \"Totali di Cassa\" BEGIN SELECT RAISE(ABORT, 'disco pieno'); END")
+                             .constData());
+        }
+    }
+    if (caso == Caso::CartellaInesistente)
+        cartella = base.filePath("programma/sparita");
+    const QByteArray prima = contenuto(percorso);
+    const bool archivio = caso != Caso::CollegamentoInterrotto;
+    const QStringList voci = archivio ? righe(percorso, "Zentovo") : QStringList();
+    const QStringList totaliGuasti = archivio ? righe(percorso, "Totali di Cassa") : QStringList();
+    std::optional<SenzaPoteriDiRoot> senzaPoteri;
+    if (caso == Caso::CartellaSolaLettura) {
+        QVERIFY(QFile::setPermissions(cartella, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                                    QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+        senzaPoteri.emplace();
+        QFile prova(QDir(cartella).filePath("prova"));
+        if (prova.open(QIODevice::WriteOnly)) {
+            prova.remove();
+            senzaPoteri.reset();
+            QFile::setPermissions(cartella, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QSKIP("This process writes into read-only folders");
+        }
+    }
+
+    MessaggiFinti messaggi;
+    {
+        Avvio avvio(cartella, messaggi);
+        ArchivioDati *aperto = avvio.apri();
+        senzaPoteri.reset();
+        if (aperto) {
+            frmZentovo finestra(*aperto, messaggi);
+            avvio.controlla(finestra);
+            if (caso == Caso::PaginaDanneggiata) {
+                // A write tried before the check has ended waits for it, and never reaches the file.
+                try {
+                    AggiungiContoUtilizzato(*aperto, QStringLiteral("scritta troppo presto"));
+                    QFAIL("written into a damaged archive");
+                } catch (const ErroreArchivio &errore) {
+                    QCOMPARE(errore.codice(), SQLITE_AUTH);
+                }
+            }
+            finestra.avvia(QDate(2004, 4, 15));
+            auto testo = [&finestra](const char *nome) {
+                return finestra.findChild<QLineEdit *>(nome)->text().trimmed();
+            };
+            const QString riportatePrima = testo("txtEntrateMeseP");
+            QTRY_VERIFY_WITH_TIMEOUT(avvio.controllo().concluso(), 20000);
+            QCOMPARE(avvio.controllo().inutilizzabile(), caso == Caso::PaginaDanneggiata);
+            if (caso == Caso::TotaliNonAggiornati) {
+                // The totals brought forward shown are put right with the stored ones.
+                const QString riportate = testo("txtEntrateMeseP");
+                QVERIFY(riportate != riportatePrima);
+                const QStringList riallineati = righe(percorso, "Totali di Cassa");
+                QVERIFY(riallineati != totaliGuasti);
+                // Each month loaded again stores nothing new: its totals are what its load makes
+                // them, and so is their sum brought forward.
+                Importo somma;
+                for (const QDate mese :
+                     {QDate(2003, 12, 1), QDate(2004, 1, 1), QDate(2004, 2, 1), QDate(2004, 3, 1), QDate(2004, 6, 1)}) {
+                    finestra.vista().CaricaMese(mese);
+                    if (mese < QDate(2004, 4, 1))
+                        somma += ValoreImporto(testo("txtEntrateMese"));
+                }
+                QCOMPARE(righe(percorso, "Totali di Cassa"), riallineati);
+                QCOMPARE(ValoreImporto(riportate), somma);
+            }
+        }
+    }
+    QCoreApplication::processEvents();
+    QFile::setPermissions(cartella, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    if (messaggio.isEmpty()) {
+        QVERIFY2(messaggi.mostrati.isEmpty(), qPrintable(messaggi.mostrati.value(0).testo));
+    } else {
+        QVERIFY(!messaggi.mostrati.isEmpty());
+        QCOMPARE(messaggi.mostrati.last().testo, messaggio.replace("{cartella}", QDir::toNativeSeparators(cartella))
+                                                     .replace("{archivio}", QDir::toNativeSeparators(percorso))
+                                                     .replace("{bersaglio}", QDir::toNativeSeparators(bersaglio)));
+        QCOMPARE(messaggi.mostrati.last().titolo, "ZENTOVO");
+    }
+    if (caso == Caso::TotaliNonAggiornati) {
+        QCOMPARE(righe(percorso, "Zentovo"), voci);
+    } else {
+        QCOMPARE(contenuto(percorso), prima);
+    }
+    if (caso == Caso::CollegamentoInterrotto) {
+        QVERIFY(!QFileInfo::exists(bersaglio));
+        QCOMPARE(QFileInfo(percorso).symLinkTarget(), bersaglio);
+        QCOMPARE(QDir(cartella).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"ZENTOVO.MDB"});
+    }
+}
+
+QTEST_MAIN(TestAvvio)
+#include "tst_avvio.moc"
