@@ -1,6 +1,7 @@
 #include "frmParametri.h"
 
 #include "controls/CampiTesto.h"
+#include "controls/Centratura.h"
 #include "controls/FormattazioneCampi.h"
 #include "controls/PassaggiFuoco.h"
 #include "core/Formato.h"
@@ -14,12 +15,10 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 
 namespace {
@@ -94,10 +93,7 @@ QString frmParametri::titolo() const
 
 void frmParametri::Form_Load()
 {
-    if (const QScreen *schermo = QGuiApplication::primaryScreen()) {
-        const QRect area = schermo->geometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
+    CentraFinestra(this);
 
     // A failure to read is not told: the window opens with what it has. An empty table gets
     // its row from the first confirmation.

@@ -1,13 +1,12 @@
 #include "FRMINFO.h"
 
+#include "controls/Centratura.h"
 #include "core/Twip.h"
 
 #include <QApplication>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 
 FRMINFO::FRMINFO(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -53,6 +52,5 @@ FRMINFO::FRMINFO(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWi
     avviso->setWordWrap(true);
     avviso->setGeometry(DaTwip(120), DaTwip(120), DaTwip(5700), DaTwip(1320));
 
-    if (const QScreen *schermo = QGuiApplication::primaryScreen())
-        move(schermo->availableGeometry().center() - rect().center());
+    CentraFinestra(this);
 }

@@ -1,12 +1,11 @@
 #include "frmBrelina.h"
 
+#include "controls/Centratura.h"
 #include "core/Twip.h"
 
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPixmap>
-#include <QScreen>
 #include <QTimer>
 
 frmBrelina::frmBrelina(Messaggi &messaggi, QWidget *parent)
@@ -33,8 +32,7 @@ frmBrelina::frmBrelina(Messaggi &messaggi, QWidget *parent)
     m_imgLogo->setScaledContents(true);
     m_imgLogo->setFrameShape(QFrame::Box);
     m_imgLogo->hide();
-    if (const QScreen *schermo = QGuiApplication::primaryScreen())
-        move(schermo->availableGeometry().center() - rect().center());
+    CentraFinestra(this);
 }
 
 void frmBrelina::mostra()

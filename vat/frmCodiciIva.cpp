@@ -1,6 +1,7 @@
 #include "frmCodiciIva.h"
 
 #include "RicercaIva.h"
+#include "controls/Centratura.h"
 #include "controls/FormattazioneCampi.h"
 #include "controls/PassaggiFuoco.h"
 #include "controls/TastiQt.h"
@@ -15,14 +16,12 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
-#include <QScreen>
 #include <QScrollArea>
 
 namespace {
@@ -77,10 +76,7 @@ frmCodiciIva::frmCodiciIva(ArchivioDati &archivio, Messaggi &messaggi, QWidget *
     setFixedSize(DaTwip(6705), DaTwip(3000));
     creaControlli();
 
-    if (const QScreen *schermo = QGuiApplication::primaryScreen()) {
-        const QRect area = schermo->geometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
+    CentraFinestra(this);
     m_vsSfondo->move(0, 0);
     DatiModificati = false;
     PreparaMaschera(this);

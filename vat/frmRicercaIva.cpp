@@ -1,5 +1,6 @@
 #include "frmRicercaIva.h"
 
+#include "controls/Centratura.h"
 #include "core/Importo.h"
 #include "core/Messaggi.h"
 #include "core/OrdineLettura.h"
@@ -9,11 +10,9 @@
 #include "store/CodiciIva.h"
 
 #include <QCheckBox>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScreen>
 #include <QStylePainter>
 
 #include <algorithm>
@@ -111,10 +110,7 @@ frmRicercaIva::frmRicercaIva(Messaggi &messaggi, QWidget *parent)
     // Only a click of the user reloads: ticking the box from the initial text does not.
     connect(m_chkOrdinaPerDescrizione, &QCheckBox::clicked, this, &frmRicercaIva::chkOrdinaPerDescrizione_Click);
 
-    if (const QScreen *schermo = QGuiApplication::primaryScreen()) {
-        const QRect area = schermo->geometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
+    CentraFinestra(this);
 }
 
 frmRicercaIva::~frmRicercaIva() = default;

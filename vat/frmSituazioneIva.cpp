@@ -1,15 +1,14 @@
 #include "frmSituazioneIva.h"
 
 #include "SituazioneIva.h"
+#include "controls/Centratura.h"
 #include "controls/FormattazioneCampi.h"
 #include "core/Messaggi.h"
 #include "core/Twip.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 
 namespace {
@@ -80,10 +79,7 @@ frmSituazioneIva::frmSituazioneIva(ArchivioDati &archivio, Messaggi &messaggi, c
     m_cmdAnnulla->setAutoDefault(false);
     connect(m_cmdAnnulla, &QPushButton::clicked, this, &frmSituazioneIva::cmdAnnulla_Click);
 
-    if (const QScreen *schermo = QGuiApplication::primaryScreen()) {
-        const QRect area = schermo->geometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
+    CentraFinestra(this);
 
     CalcolaIva();
 }

@@ -11,10 +11,12 @@
 #include "core/Formato.h"
 #include "core/Numeri.h"
 #include "settings/frmParametri.h"
+#include "splash/FRMINFO.h"
 #include "store/CodiciIva.h"
 #include "store/ContiUtilizzati.h"
 #include "store/Parametri.h"
 #include "store/Registrazioni.h"
+#include "vat/frmCodiciIva.h"
 #include "vat/frmRicercaIva.h"
 
 #include <QApplication>
@@ -107,6 +109,8 @@ private slots:
     void meseSottoITotali();
     void elenchiInOrdineDiLettura();
     void clessidraPerTuttoLInserimento();
+    void finestreSullaPrincipale_data();
+    void finestreSullaPrincipale();
 };
 
 void TestUsoTastiera::fuocoDopoMessaggio_data()
@@ -349,6 +353,33 @@ void TestUsoTastiera::clessidraPerTuttoLInserimento()
     QVERIFY(!attese.isEmpty());
     QVERIFY(attese.first() > 0);
     QCOMPARE(f.messaggi.attese, 0);
+}
+
+void TestUsoTastiera::finestreSullaPrincipale_data()
+{
+    QTest::addColumn<QString>("finestra");
+    QTest::newRow("parametri") << "frmParametri";
+    QTest::newRow("codici iva") << "frmCodiciIva";
+    QTest::newRow("informazioni") << "FRMINFO";
+}
+
+void TestUsoTastiera::finestreSullaPrincipale()
+{
+    QFETCH(QString, finestra);
+    Finestra f(true);
+    // The main window away from the middle of the screen: the windows it opens follow it.
+    f.finestra->showNormal();
+    f.finestra->setGeometry(20, 30, 700, 500);
+    QTest::qWait(20);
+    std::unique_ptr<QDialog> dialogo;
+    if (finestra == "frmParametri")
+        dialogo = std::make_unique<frmParametri>(f.prova.archivio(), f.messaggi, f.prova.percorso(), f.finestra.get());
+    else if (finestra == "frmCodiciIva")
+        dialogo = std::make_unique<frmCodiciIva>(f.prova.archivio(), f.messaggi, f.finestra.get());
+    else
+        dialogo = std::make_unique<FRMINFO>(f.finestra.get());
+    const QPoint scarto = dialogo->frameGeometry().center() - f.finestra->frameGeometry().center();
+    QVERIFY2(scarto.manhattanLength() <= 2, qPrintable(QString("%1,%2").arg(scarto.x()).arg(scarto.y())));
 }
 
 QTEST_MAIN(TestUsoTastiera)
