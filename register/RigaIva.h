@@ -2,9 +2,13 @@
 
 #include "core/Messaggi.h"
 #include "store/ArchivioDati.h"
+#include "store/Record.h"
 
 #include <QObject>
 
+#include <optional>
+
+class CampoCodiceIva;
 class CampoData;
 class QLineEdit;
 class QPushButton;
@@ -45,15 +49,15 @@ public:
     // on the insert button.
     void saltaCampiSenzaCodice();
 
-protected:
-    bool eventFilter(QObject *oggetto, QEvent *evento) override;
-
 private:
     bool senzaCodice() const;
+    // Description, rate and VAT of the code checked; an empty code empties the row.
+    void mostraCodice(const std::optional<CodiceIvaRecord> &codice);
 
     ArchivioDati &m_archivio;
     Messaggi &m_messaggi;
     QWidget *m_finestra;
     Controlli m_c;
     QString m_codiceIvaStandard;
+    CampoCodiceIva *m_campoCodice;
 };

@@ -1,21 +1,16 @@
 #include "frmParametri.h"
 
-#include "controls/CampiTesto.h"
 #include "controls/Centratura.h"
 #include "controls/FormattazioneCampi.h"
-#include "controls/PassaggiFuoco.h"
-#include "core/Formato.h"
 #include "core/Messaggi.h"
 #include "core/Twip.h"
 #include "store/Azzeramento.h"
 #include "store/Campi.h"
-#include "store/CodiciIva.h"
 #include "store/Parametri.h"
-#include "vat/RicercaIva.h"
+#include "vat/CampoCodiceIva.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -53,7 +48,15 @@ frmParametri::frmParametri(ArchivioDati &archivio, Messaggi &messaggi, const QSt
     posiziona(m_txtCodiceIvaStd, "txtCodiceIvaStd", 1980, 750, 495, 315);
     m_txtCodiceIvaStd->setMaxLength(3);
     m_txtCodiceIvaStd->setFont(QFont(QStringLiteral("Courier New"), 9));
-    m_txtCodiceIvaStd->installEventFilter(this);
+    m_campoCodice = new CampoCodiceIva(m_txtCodiceIvaStd, archivio, messaggi, percorsoArchivio,
+                                       {[this] { txtCodiceIvaStd_GotFocus(); },
+                                        [this](const std::optional<CodiceIvaRecord> &codice) {
+                                            m_txtDescrizioneIva->setText(
+                                                codice ? FormattaCampo(codice->descrizioneIva, QString()) : QString());
+                                        },
+                                        [this] { return titolo(); }});
+    // Said once, a code missing from the table stays as typed and a confirmation saves it.
+    m_campoCodice->accettaCodiceSegnalato();
 
     m_txtDescrizioneIva = new QLineEdit(m_frame5);
     posiziona(m_txtDescrizioneIva, "txtDescrizioneIva", 2535, 750, 1905, 315);
@@ -126,22 +129,6 @@ void frmParametri::chkGestioneIva_Click()
     }
 }
 
-bool frmParametri::eventFilter(QObject *oggetto, QEvent *evento)
-{
-    if (oggetto == m_txtCodiceIvaStd) {
-        switch (PassaggiFuoco::di(m_txtCodiceIvaStd, evento)) {
-        case PassaggiFuoco::Passaggio::Entrata: txtCodiceIvaStd_GotFocus(); break;
-        case PassaggiFuoco::Passaggio::Uscita: txtCodiceIvaStd_LostFocus(); break;
-        case PassaggiFuoco::Passaggio::Nessuno: break;
-        }
-        if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(evento)->key() == Qt::Key_F4) {
-            txtCodiceIvaStd_KeyDown();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(oggetto, evento);
-}
-
 void frmParametri::txtCodiceIvaStd_GotFocus()
 {
     EvidenziaESelezionaCampo(m_txtCodiceIvaStd);
@@ -149,53 +136,12 @@ void frmParametri::txtCodiceIvaStd_GotFocus()
 
 void frmParametri::txtCodiceIvaStd_KeyDown()
 {
-    RicercaCodiceIvaDaCampo(m_txtCodiceIvaStd, m_messaggi, m_percorsoArchivio);
-    txtCodiceIvaStd_LostFocus();
-    m_txtCodiceIvaStd->setFocus(Qt::OtherFocusReason);
-    txtCodiceIvaStd_GotFocus();
+    m_campoCodice->ricerca();
 }
 
 bool frmParametri::txtCodiceIvaStd_LostFocus()
 {
-    // The lookup has the focus: the code chosen is checked when it comes back.
-    if (RicercaInCorso)
-        return true;
-    // Letters are the beginning of a description: look it up.
-    if (ContieneNonCifre(m_txtCodiceIvaStd->text())) {
-        txtCodiceIvaStd_KeyDown();
-        return true;
-    }
-    NormalizzaCampo(m_txtCodiceIvaStd);
-    m_txtCodiceIvaStd->setText(RiformattaTesto(m_txtCodiceIvaStd->text().trimmed(), u"000"));
-
-    const QString codice = m_txtCodiceIvaStd->text();
-    if (codice.isEmpty()) {
-        m_txtDescrizioneIva->clear();
-        m_messaggi.cursoreNormale();
-        return true;
-    }
-    try {
-        CursoreAttesa attesa(m_messaggi);
-        const std::optional<CodiceIvaRecord> trovato = CercaCodiceIva(m_archivio, codice);
-        if (trovato) {
-            m_txtDescrizioneIva->setText(FormattaCampo(trovato->descrizioneIva, QString()));
-            return true;
-        }
-    } catch (const ErroreArchivio &e) {
-        m_messaggi.beep();
-        m_messaggi.mostra(QStringLiteral("Errore non gestito. Codice: %1").arg(e.codice()), titolo(),
-                          Messaggi::Icona::Esclamazione);
-        return true;
-    }
-    // Said once: the code then stays as typed, and leaving the box or confirming keeps it.
-    if (codice == m_codiceSegnalato)
-        return true;
-    m_codiceSegnalato = codice;
-    m_messaggi.beep();
-    m_messaggi.mostra(QStringLiteral("Codice Iva inesistente!"), titolo(), Messaggi::Icona::Esclamazione);
-    m_txtCodiceIvaStd->setFocus(Qt::OtherFocusReason);
-    SelezionaDopoIlMessaggio(m_txtCodiceIvaStd);
-    return false;
+    return m_campoCodice->esci();
 }
 
 void frmParametri::cmdOk_Click()

@@ -6,6 +6,7 @@
 #include <optional>
 
 class ArchivioDati;
+class CampoCodiceIva;
 class Messaggi;
 class QCheckBox;
 class QGroupBox;
@@ -42,9 +43,6 @@ public:
     QPushButton *cmdOk() const { return m_cmdOk; }
     QPushButton *cmdAnnulla() const { return m_cmdAnnulla; }
 
-protected:
-    bool eventFilter(QObject *oggetto, QEvent *evento) override;
-
 private:
     void Form_Load();
     QString titolo() const;
@@ -54,9 +52,7 @@ private:
     QString m_percorsoArchivio;
     // Set when the row could not be read: saving then would overwrite parameters never seen.
     std::optional<int> m_erroreLettura;
-    // A code already told missing from the table: leaving the box with it again is accepted,
-    // so that a confirmation saves it as typed.
-    QString m_codiceSegnalato;
+    CampoCodiceIva *m_campoCodice;
 
     QGroupBox *m_frame5;
     QCheckBox *m_chkGestioneIva;

@@ -1,0 +1,87 @@
+#include "CampoCodiceIva.h"
+
+#include "RicercaIva.h"
+#include "controls/CampiTesto.h"
+#include "controls/FormattazioneCampi.h"
+#include "controls/PassaggiFuoco.h"
+#include "core/Formato.h"
+#include "core/Messaggi.h"
+#include "store/CodiciIva.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+
+CampoCodiceIva::CampoCodiceIva(QLineEdit *box, ArchivioDati &archivio, Messaggi &messaggi,
+                               const QString &percorsoArchivio, Finestra finestra)
+    : QObject(box), m_box(box), m_archivio(archivio), m_messaggi(messaggi), m_percorsoArchivio(percorsoArchivio),
+      m_finestra(std::move(finestra))
+{
+    m_box->installEventFilter(this);
+}
+
+bool CampoCodiceIva::esci()
+{
+    // The lookup has the focus: the code chosen is checked when it comes back.
+    if (RicercaInCorso)
+        return true;
+    // Letters are the start of a description: the lookup opens on them.
+    if (ContieneNonCifre(m_box->text())) {
+        ricerca();
+        return true;
+    }
+    NormalizzaCampo(m_box);
+    const QString codice = RiformattaTesto(m_box->text(), u"000");
+    m_box->setText(codice);
+    if (codice.isEmpty()) {
+        m_finestra.codice(std::nullopt);
+        m_messaggi.cursoreNormale();
+        return true;
+    }
+    std::optional<CodiceIvaRecord> trovato;
+    try {
+        CursoreAttesa attesa(m_messaggi);
+        trovato = CercaCodiceIva(m_archivio, codice);
+    } catch (const ErroreArchivio &errore) {
+        m_messaggi.beep();
+        m_messaggi.mostra(QStringLiteral("Errore non gestito. Codice: %1").arg(errore.codice()), m_finestra.titolo(),
+                          Messaggi::Icona::Esclamazione);
+        return true;
+    }
+    if (trovato) {
+        m_finestra.codice(trovato);
+        return true;
+    }
+    if (m_accettaSegnalato && codice == m_codiceSegnalato)
+        return true;
+    m_codiceSegnalato = codice;
+    m_messaggi.beep();
+    m_messaggi.mostra(QStringLiteral("Codice Iva inesistente!"), m_finestra.titolo(), Messaggi::Icona::Esclamazione);
+    m_box->setFocus();
+    SelezionaDopoIlMessaggio(m_box);
+    return false;
+}
+
+void CampoCodiceIva::ricerca()
+{
+    RicercaCodiceIvaDaCampo(m_box, m_messaggi, m_percorsoArchivio);
+    // A code stored shorter than three characters comes back with blanks, which would
+    // otherwise read as the start of a description and open the list again.
+    m_box->setText(m_box->text().trimmed());
+    esci();
+    m_box->setFocus();
+    m_finestra.entrata();
+}
+
+bool CampoCodiceIva::eventFilter(QObject *oggetto, QEvent *evento)
+{
+    if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(evento)->key() == Qt::Key_F4) {
+        ricerca();
+        return true;
+    }
+    switch (PassaggiFuoco::di(m_box, evento)) {
+    case PassaggiFuoco::Passaggio::Entrata: m_finestra.entrata(); break;
+    case PassaggiFuoco::Passaggio::Uscita: esci(); break;
+    case PassaggiFuoco::Passaggio::Nessuno: break;
+    }
+    return QObject::eventFilter(oggetto, evento);
+}
