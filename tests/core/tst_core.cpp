@@ -141,6 +141,10 @@ void TestCore::pattern_data()
     };
     for (const Caso &c : casi)
         QTest::addRow("%s %lld", c.pattern, c.valore) << c.pattern << imp(c.valore) << c.atteso;
+    // More required digits than any amount has.
+    QTest::newRow("novanta zeri") << QString(90, u'0') << imp(50000) << QString(89, u'0') + u'5';
+    QTest::newRow("novanta zeri raggruppati")
+        << "#," + QString(90, u'0') + ".00" << imp(-50000) << "-" + QStringLiteral("000.").repeated(29) + "005,00";
 }
 
 void TestCore::pattern()
