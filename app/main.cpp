@@ -1,4 +1,5 @@
 #include "IstanzaUnica.h"
+#include "controls/CampiUnaRiga.h"
 #include "controls/MessaggiQt.h"
 #include "frmZentovo.h"
 #include "splash/frmBrelina.h"
@@ -28,6 +29,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zentovo"));
+    CampiSuUnaRiga(app);
     MessaggiQt messaggi;
     const QDir cartella(QCoreApplication::applicationDirPath());
 
