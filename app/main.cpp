@@ -1,4 +1,5 @@
 #include "Avvio.h"
+#include "controls/CampiUnaRiga.h"
 #include "controls/MessaggiQt.h"
 #include "frmZentovo.h"
 #include "splash/frmBrelina.h"
@@ -10,6 +11,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zentovo"));
+    CampiSuUnaRiga(app);
     MessaggiQt messaggi;
     const QDir cartella(QCoreApplication::applicationDirPath());
 

@@ -2,7 +2,9 @@
 
 #include "Numeri.h"
 
-#include <iterator>
+#include <QVarLengthArray>
+
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -47,8 +49,12 @@ QString raggruppa(const QString &cifre)
 // `scalato` is the magnitude already rounded to `decimali` decimals (value x 10^decimali).
 QString formattaScalato(bool negativo, quint64 scalato, int decimali, const Pattern &p)
 {
-    char16_t buffer[64];
-    char16_t *fine = buffer + std::size(buffer);
+    // Room for the longest text the pattern can give: the 20 digits of a 64-bit magnitude or
+    // the pattern's required ones if more, their grouping points, sign, comma and decimals.
+    // The program's own patterns fit on the stack; longer ones are still written in full.
+    const int cifre = std::max(std::numeric_limits<quint64>::digits10 + 1, p.cifreIntereMinime);
+    QVarLengthArray<char16_t, 64> buffer(1 + cifre + (p.raggruppa ? cifre / 3 : 0) + 1 + decimali);
+    char16_t *fine = buffer.data() + buffer.size();
     char16_t *inizio = fine;
     int obbligatori = p.decimaliObbligatori;
     bool scritto = false;

@@ -3,6 +3,7 @@
 
 #include "app/IstanzaUnica.h"
 #include "app/frmZentovo.h"
+#include "controls/CampiUnaRiga.h"
 #include "controls/CampoData.h"
 #include "controls/ValutaBox.h"
 #include "core/Numeri.h"
@@ -14,10 +15,12 @@
 #include "store/Registrazioni.h"
 #include "store/TotaliCassa.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -77,6 +80,7 @@ class TestZentovo : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void avvio();
     void annoFuoriElenco();
     void gestioneIva_data();
@@ -86,10 +90,17 @@ private slots:
     void erroreLetturaMese();
     void doppioClic();
     void copia();
+    void incollaDescrizione_data();
+    void incollaDescrizione();
     void scorrimento();
     void istanzaUnica();
     void splashSenzaImmagine();
 };
+
+void TestZentovo::initTestCase()
+{
+    CampiSuUnaRiga(*qApp); // as the program does at start
+}
 
 void TestZentovo::avvio()
 {
@@ -235,6 +246,69 @@ void TestZentovo::copia()
     QCOMPARE(righe[0].split(u'\t')[1].size(), 100); // the operation keeps its blanks
     QCOMPARE(f.messaggi.mostrati.last().testo, "Le celle selezionate sono state copiate nella clipboard");
     QCOMPARE(f.messaggi.mostrati.last().titolo, f.finestra->windowTitle());
+}
+
+void TestZentovo::incollaDescrizione_data()
+{
+    QTest::addColumn<bool>("trascinato");
+    QTest::addColumn<QString>("prima");
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<QString>("atteso");
+    QTest::addColumn<int>("cursore");
+    QTest::newRow("a capo") << false << ""
+                            << "riga uno\nriga due"
+                            << "riga uno riga due" << 17;
+    QTest::newRow("a capo di Windows e tab") << false << ""
+                                             << "riga\r\nuno\tdue"
+                                             << "riga uno due" << 12;
+    QTest::newRow("in mezzo, controlli tolti") << false << "AB"
+                                               << "x\u0001\r\ny"
+                                               << "Ax yB" << 4;
+    QTest::newRow("trascinato") << true << "AB"
+                                << "x\ny"
+                                << "x yAB" << 3;
+}
+
+void TestZentovo::incollaDescrizione()
+{
+    QFETCH(bool, trascinato);
+    QFETCH(QString, prima);
+    QFETCH(QString, testo);
+    QFETCH(QString, atteso);
+    QFETCH(int, cursore);
+    Finestra f;
+    f.finestra->show();
+    QVERIFY(QTest::qWaitForWindowActive(f.finestra.get()));
+    auto *operazione = f.w<QComboBox>("cmbOperazione");
+    operazione->setFocus();
+    QCOMPARE(QApplication::focusWidget(), operazione);
+    if (!prima.isEmpty()) {
+        QTest::keyClicks(operazione, prima);
+        QTest::keyClick(operazione, Qt::Key_Left);
+    }
+    QLineEdit *box = operazione->lineEdit();
+    if (trascinato) {
+        QMimeData dati;
+        dati.setText(testo);
+        // A drop goes to the box that accepted the drag on entering.
+        QDragEnterEvent ingresso(QPoint(0, 0), Qt::CopyAction, &dati, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &ingresso);
+        QVERIFY(ingresso.isAccepted());
+        QDropEvent rilascio(QPointF(0, 0), Qt::CopyAction, &dati, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &rilascio);
+    } else {
+        QGuiApplication::clipboard()->setText(testo);
+        QTest::keyClick(operazione, Qt::Key_V, Qt::ControlModifier);
+    }
+    QCOMPARE(operazione->currentText(), atteso);
+    QCOMPARE(box->cursorPosition(), cursore);
+
+    // The entry is written and its description learned on one line.
+    f.w<CampoData>("txtDataRegistrazione")->impostaTestoMaschera("05/03/2004");
+    f.w<ValutaBox>("txtEntrate")->setText("10");
+    f.w<QPushButton>("cmdIns")->click();
+    QCOMPARE(f.griglia()->testoCella(1, 1).trimmed(), atteso);
+    QCOMPARE(operazione->itemText(0), atteso);
 }
 
 void TestZentovo::scorrimento()

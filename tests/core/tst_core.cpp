@@ -1,5 +1,6 @@
 #include "core/Formato.h"
 #include "core/Numeri.h"
+#include "core/UnaRiga.h"
 
 #include <QTest>
 
@@ -37,6 +38,8 @@ private slots:
     void date();
     void numeroIntero_data();
     void numeroIntero();
+    void testoSuUnaRiga_data();
+    void testoSuUnaRiga();
 };
 
 void TestCore::valoreImporto_data()
@@ -141,6 +144,10 @@ void TestCore::pattern_data()
     };
     for (const Caso &c : casi)
         QTest::addRow("%s %lld", c.pattern, c.valore) << c.pattern << imp(c.valore) << c.atteso;
+    // More required digits than any amount has.
+    QTest::newRow("novanta zeri") << QString(90, u'0') << imp(50000) << QString(89, u'0') + u'5';
+    QTest::newRow("novanta zeri raggruppati")
+        << "#," + QString(90, u'0') + ".00" << imp(-50000) << "-" + QStringLiteral("000.").repeated(29) + "005,00";
 }
 
 void TestCore::pattern()
@@ -250,6 +257,37 @@ void TestCore::numeroIntero()
     QCOMPARE(numero.has_value(), letto);
     if (letto)
         QCOMPARE(*numero, atteso);
+}
+
+void TestCore::testoSuUnaRiga_data()
+{
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<QString>("atteso");
+    QTest::newRow("una riga") << "Incasso del giorno"
+                              << "Incasso del giorno";
+    QTest::newRow("a capo") << "riga uno\nriga due"
+                            << "riga uno riga due";
+    QTest::newRow("a capo di Windows") << "riga uno\r\nriga due\r\n"
+                                       << "riga uno riga due ";
+    QTest::newRow("due a capo") << "a\n\nb\r\rc"
+                                << "a  b  c";
+    QTest::newRow("LF CR") << "a\n\rb"
+                           << "a  b";
+    QTest::newRow("tab") << "a\tb"
+                         << "a b";
+    QTest::newRow("altri a capo") << QStringLiteral("a\vb\fc\u0085d\u2028e\u2029f") << "a b c d e f";
+    QTest::newRow("controlli tolti") << QStringLiteral("a\u0000b\u0001c\u001bd\u007fe\u009ff") << "abcdef";
+    QTest::newRow("non controlli restano")
+        << QStringLiteral("caff\u00e8 \u200b\u00a0\u20ac") << QStringLiteral("caff\u00e8 \u200b\u00a0\u20ac");
+    QTest::newRow("vuoto") << ""
+                           << "";
+}
+
+void TestCore::testoSuUnaRiga()
+{
+    QFETCH(QString, testo);
+    QFETCH(QString, atteso);
+    QCOMPARE(TestoSuUnaRiga(testo), atteso);
 }
 
 QTEST_GUILESS_MAIN(TestCore)
