@@ -152,6 +152,11 @@ QString AllineaADestra(const QString &valore, int larghezza)
     return pulito.size() > larghezza ? pulito.left(larghezza) : pulito.rightJustified(larghezza, u' ');
 }
 
+QString TestoFisso(const QString &valore, int larghezza)
+{
+    return valore.leftJustified(larghezza, u' ', true);
+}
+
 QString FormattaData(QDate data)
 {
     int anno = 0, mese = 0, giorno = 0;

@@ -22,6 +22,8 @@ QString RiformattaTesto(const QString &testo, QStringView pattern);
 
 // Trimmed value, blanks in front up to the width, or its first `larghezza` characters.
 QString AllineaADestra(const QString &valore, int larghezza);
+// A fixed-width text: the value filled with blanks on the right up to the width, or cut at it.
+QString TestoFisso(const QString &valore, int larghezza);
 
 // "dd/mm/yyyy"
 QString FormattaData(QDate data);

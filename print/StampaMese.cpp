@@ -2,26 +2,16 @@
 
 #include "SuperficieStampa.h"
 #include "SuperficieStampante.h"
+#include "core/Calendario.h"
 #include "core/Formato.h"
 #include "core/Messaggi.h"
 
 #include <QPageSize>
 #include <QPrinter>
 
-#include <array>
-
 namespace {
 
-const std::array<const char *, 12> nomiMesi = {"Gennaio", "Febbraio", "Marzo",     "Aprile",  "Maggio",   "Giugno",
-                                               "Luglio",  "Agosto",   "Settembre", "Ottobre", "Novembre", "Dicembre"};
-
 constexpr int righePerPagina = 30;
-
-// Padded on the right with blanks to the width, or cut at it.
-QString TestoFisso(const QString &valore, int larghezza)
-{
-    return valore.leftJustified(larghezza, u' ', true);
-}
 
 QString Cella(const QStringList &riga, int colonna)
 {
@@ -93,7 +83,7 @@ private:
         s.impostaSpessorePenna(1);
         s.impostaDimensioneCarattere(20);
         s.impostaGrassetto(true);
-        const QString mese = dati.mese >= 0 && dati.mese < 12 ? QString::fromLatin1(nomiMesi[dati.mese]) : QString();
+        const QString mese = NomeMese(dati.mese + 1);
         s.testo(5, 10, QStringLiteral(" ZENTOVO DEL MESE DI ") + mese.toUpper() + u' ' + dati.anno);
 
         s.riquadro(141, 7, 202, 11);

@@ -1,21 +1,15 @@
 #include "CampiRegistrazione.h"
 
+#include "core/Calendario.h"
 #include "core/Formato.h"
 #include "core/Numeri.h"
-
-namespace {
-
-const QDate primoGiornoGestito(1996, 1, 1);
-const QDate ultimoGiornoGestito(2008, 12, 31);
-
-} // namespace
 
 EsitoVerifica VerificaCampi(const CampiRegistrazione &campi)
 {
     if (campi.dataRegistrazione == DataVuota)
         return EsitoVerifica::DataMancante;
     const auto data = LeggiData(campi.dataRegistrazione);
-    if (!data || *data < primoGiornoGestito || *data > ultimoGiornoGestito)
+    if (!data || *data < PrimoGiornoGestito() || *data > UltimoGiornoGestito())
         return EsitoVerifica::DataFuoriIntervallo;
     if (campi.operazione.isEmpty())
         return EsitoVerifica::DescrizioneMancante;

@@ -1,6 +1,7 @@
 #include "frmRicercaIva.h"
 
 #include "controls/Centratura.h"
+#include "core/Formato.h"
 #include "core/Importo.h"
 #include "core/Messaggi.h"
 #include "core/OrdineLettura.h"
@@ -25,12 +26,6 @@ const QString ritornoCarrello = QStringLiteral("\r");
 
 constexpr int larghezzaCodice = 3;
 constexpr int larghezzaDescrizione = 20;
-
-// Fixed-width fields: shorter values padded with blanks, longer ones cut.
-QString campoFisso(const QString &valore, int larghezza)
-{
-    return valore.leftJustified(larghezza, u' ', true);
-}
 
 QFont fontPulsanti()
 {
@@ -212,8 +207,8 @@ bool frmRicercaIva::CaricaDati()
                                  [](const auto &a, const auto &b) { return PrecedeInLettura(a.second, b.second); });
             int aggiunte = 0;
             for (const auto &[codice, descrizione] : righe) {
-                const QString campoCodice = campoFisso(codice, larghezzaCodice);
-                const QString campoDescrizione = campoFisso(descrizione, larghezzaDescrizione);
+                const QString campoCodice = TestoFisso(codice, larghezzaCodice);
+                const QString campoDescrizione = TestoFisso(descrizione, larghezzaDescrizione);
                 m_lstRicerca->addItem(perDescrizione ? campoDescrizione + QStringLiteral(" - ") + campoCodice
                                                      : campoCodice + QStringLiteral(" - ") + campoDescrizione);
                 // A long list shows its progress while it loads.

@@ -3,6 +3,7 @@
 #include "SituazioneIva.h"
 #include "controls/Centratura.h"
 #include "controls/FormattazioneCampi.h"
+#include "core/Calendario.h"
 #include "core/Messaggi.h"
 #include "core/Twip.h"
 
@@ -12,9 +13,6 @@
 #include <QStyle>
 
 namespace {
-
-const char *const nomiMesi[12] = {"Gennaio", "Febbraio", "Marzo",     "Aprile",  "Maggio",   "Giugno",
-                                  "Luglio",  "Agosto",   "Settembre", "Ottobre", "Novembre", "Dicembre"};
 
 constexpr int altezzaBox = 330;
 constexpr int yRiga(int i)
@@ -45,7 +43,7 @@ frmSituazioneIva::frmSituazioneIva(ArchivioDati &archivio, Messaggi &messaggi, c
 
     for (int i = 0; i < 12; ++i) {
         const QString n = QStringLiteral("(%1)").arg(i);
-        auto *mese = new QLabel(QString::fromLatin1(nomiMesi[i]), this);
+        auto *mese = new QLabel(NomeMese(i + 1), this);
         mese->setObjectName(QStringLiteral("lblMese") + n);
         mese->setGeometry(DaTwip(100), DaTwip(yRiga(i)), DaTwip(1100), DaTwip(altezzaBox));
         mese->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
