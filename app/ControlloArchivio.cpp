@@ -1,7 +1,7 @@
 #include "ControlloArchivio.h"
 
 #include "Avvio.h"
-#include "register/ScritturaCassa.h"
+#include "cassa/ScritturaCassa.h"
 #include "store/ControlloIntegrita.h"
 #include "store/TotaliCassa.h"
 

@@ -3,10 +3,10 @@
 // archive at start against a bare read of every entry.
 #include "GeneraArchivio.h"
 
+#include "cassa/RigaGriglia.h"
+#include "cassa/ScritturaCassa.h"
+#include "cassa/TotaliRegistro.h"
 #include "core/Numeri.h"
-#include "register/RigaGriglia.h"
-#include "register/ScritturaCassa.h"
-#include "register/TotaliRegistro.h"
 #include "store/ControlloIntegrita.h"
 #include "store/Istruzione.h"
 #include "store/Registrazioni.h"

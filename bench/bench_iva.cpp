@@ -2,12 +2,12 @@
 // window as the user opens it, and the computation with one seek in "Codici Iva" per entry.
 #include "GeneraArchivio.h"
 
-#include "register/ImpostaIva.h"
+#include "cassa/ImpostaIva.h"
+#include "cassa/SituazioneIva.h"
 #include "store/CodiciIva.h"
 #include "store/Istruzione.h"
 #include "store/Registrazioni.h"
 #include "support/MessaggiFinti.h"
-#include "vat/SituazioneIva.h"
 #include "vat/frmSituazioneIva.h"
 
 #include <QApplication>

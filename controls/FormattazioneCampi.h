@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CampiTesto.h"
-#include "FiltroDecimale.h"
+#include "cassa/CampiTesto.h"
+#include "cassa/FiltroDecimale.h"
 #include "core/Messaggi.h"
 
 #include <QColor>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StatoCampo.h"
+#include "cassa/StatoCampo.h"
 #include "core/Messaggi.h"
 
 #include <QEvent>

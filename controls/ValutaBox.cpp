@@ -1,11 +1,11 @@
 #include "ValutaBox.h"
 
-#include "CampiTesto.h"
-#include "FiltroDecimale.h"
-#include "FiltroIntero.h"
 #include "FormattazioneCampi.h"
 #include "MessaggiQt.h"
 #include "TastiQt.h"
+#include "cassa/CampiTesto.h"
+#include "cassa/FiltroDecimale.h"
+#include "cassa/FiltroIntero.h"
 #include "core/Formato.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ProprietaSalvate.h"
+#include "cassa/ProprietaSalvate.h"
 #include "core/Importo.h"
 #include "core/Messaggi.h"
 

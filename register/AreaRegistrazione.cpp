@@ -1,7 +1,7 @@
 #include "AreaRegistrazione.h"
 
-#include "RigaGriglia.h"
-#include "ScritturaCassa.h"
+#include "cassa/RigaGriglia.h"
+#include "cassa/ScritturaCassa.h"
 #include "controls/CampoData.h"
 #include "controls/FormattazioneCampi.h"
 #include "controls/PassaggiFuoco.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "CampiRegistrazione.h"
 #include "RigaIva.h"
 #include "VistaMese.h"
+#include "cassa/CampiRegistrazione.h"
 #include "core/Messaggi.h"
 #include "store/ArchivioDati.h"
 

@@ -1,6 +1,6 @@
 #include "RigaIva.h"
 
-#include "ImpostaIva.h"
+#include "cassa/ImpostaIva.h"
 #include "controls/CampoData.h"
 #include "controls/FormattazioneCampi.h"
 #include "controls/ValutaBox.h"

@@ -1,6 +1,6 @@
 #include "VistaMese.h"
 
-#include "RigaGriglia.h"
+#include "cassa/RigaGriglia.h"
 #include "core/Formato.h"
 #include "core/Numeri.h"
 #include "store/Registrazioni.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "GrigliaMese.h"
-#include "TotaliRegistro.h"
+#include "cassa/TotaliRegistro.h"
 #include "core/Messaggi.h"
 #include "store/ArchivioDati.h"
 #include "store/Record.h"

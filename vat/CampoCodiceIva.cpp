@@ -1,7 +1,7 @@
 #include "CampoCodiceIva.h"
 
 #include "RicercaIva.h"
-#include "controls/CampiTesto.h"
+#include "cassa/CampiTesto.h"
 #include "controls/FormattazioneCampi.h"
 #include "controls/PassaggiFuoco.h"
 #include "core/Formato.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/CampiTesto.h"
+#include "cassa/CampiTesto.h"
 
 #include <QDialog>
 #include <QString>

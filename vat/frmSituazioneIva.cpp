@@ -1,6 +1,6 @@
 #include "frmSituazioneIva.h"
 
-#include "SituazioneIva.h"
+#include "cassa/SituazioneIva.h"
 #include "controls/Centratura.h"
 #include "controls/FormattazioneCampi.h"
 #include "core/Calendario.h"

@@ -2,8 +2,8 @@
 
 #include "app/Avvio.h"
 #include "app/frmZentovo.h"
+#include "cassa/ScritturaCassa.h"
 #include "core/Numeri.h"
-#include "register/ScritturaCassa.h"
 #include "store/ContiUtilizzati.h"
 #include "store/Istruzione.h"
 #include "store/Registrazioni.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/StatoCampo.h"
+#include "cassa/StatoCampo.h"
 
 // Field states written as texts: "|" marks the caret, "[...]" a selection («1.2[34,5]6»).
 inline StatoCampo Campo(const QString &notazione, int lunghezzaMassima = 0)

@@ -1,9 +1,9 @@
 #include "Notazione.h"
 #include "support/MessaggiFinti.h"
 
-#include "controls/CampiTesto.h"
+#include "cassa/CampiTesto.h"
+#include "cassa/FiltroDecimale.h"
 #include "controls/CampoData.h"
-#include "controls/FiltroDecimale.h"
 #include "controls/FormattazioneCampi.h"
 #include "controls/ValutaBox.h"
 #include "core/Formato.h"

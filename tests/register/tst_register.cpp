@@ -1,9 +1,9 @@
 #include "support/ArchivioProva.h"
 
+#include "cassa/RigaGriglia.h"
+#include "cassa/ScritturaCassa.h"
+#include "cassa/TotaliRegistro.h"
 #include "core/Numeri.h"
-#include "register/RigaGriglia.h"
-#include "register/ScritturaCassa.h"
-#include "register/TotaliRegistro.h"
 #include "store/Campi.h"
 #include "store/Registrazioni.h"
 #include "store/TotaliCassa.h"

@@ -1,12 +1,12 @@
 #include "support/ArchivioProva.h"
 #include "support/MessaggiFinti.h"
 
+#include "cassa/ImpostaIva.h"
+#include "cassa/SituazioneIva.h"
 #include "core/Formato.h"
 #include "core/Numeri.h"
-#include "register/ImpostaIva.h"
 #include "store/CodiciIva.h"
 #include "store/Registrazioni.h"
-#include "vat/SituazioneIva.h"
 #include "vat/frmSituazioneIva.h"
 
 #include <QLabel>

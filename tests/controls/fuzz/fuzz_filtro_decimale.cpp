@@ -2,8 +2,8 @@
 // Invariants: no crash, caret and selection inside the text, the filter lets only the minus
 // through to the box, and the text stays one of the forms the filters write.
 
-#include "controls/FiltroDecimale.h"
-#include "controls/FiltroIntero.h"
+#include "cassa/FiltroDecimale.h"
+#include "cassa/FiltroIntero.h"
 #include "core/Formato.h"
 
 #include <QRegularExpression>

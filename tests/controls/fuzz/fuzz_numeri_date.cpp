@@ -5,7 +5,7 @@
 // rounded to the pattern's decimals, and the formatter's shortcut for stored values and whole
 // numbers must give the same text as its digit-string path.
 
-#include "controls/CampiTesto.h"
+#include "cassa/CampiTesto.h"
 #include "core/Formato.h"
 #include "core/Numeri.h"
 

@@ -1,7 +1,7 @@
 #include "SituazioneIva.h"
 
+#include "cassa/ImpostaIva.h"
 #include "core/Formato.h"
-#include "register/ImpostaIva.h"
 #include "store/CodiciIva.h"
 #include "store/Registrazioni.h"
 

@@ -13,7 +13,7 @@ struct RigaGriglia {
     // field's own pattern), so they are kept without padding.
     QString entrate;
     QString uscite;
-    QString numero;     // 6
+    QString numero; // 6
 
     static RigaGriglia daRegistrazione(const RegistrazioneCassa &registrazione);
 
