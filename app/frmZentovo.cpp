@@ -329,7 +329,7 @@ void frmZentovo::cmdStampa_Click()
     dati.saldoFineMese = findChild<QLineEdit *>("txtSaldoFineMese")->text();
     dati.entrateMese = findChild<QLineEdit *>("txtEntrateMese")->text();
     dati.usciteMese = findChild<QLineEdit *>("txtUsciteMese")->text();
-    StampaMese(m_messaggi, dati);
+    StampaMese(m_messaggi, *m_sceltaStampante, dati);
 }
 
 void frmZentovo::cmdServizi_Click()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Messaggi.h"
+#include "print/SceltaStampante.h"
 #include "register/AreaRegistrazione.h"
 #include "register/VistaMese.h"
 #include "store/ArchivioDati.h"
@@ -30,6 +31,8 @@ public:
     void ImpostaGestioni();
     void GestisciScoll(QWidget *controllo);
     void cmdStampa_Click();
+    // The print dialog the print button opens: the system's unless a test gives its own.
+    void impostaSceltaStampante(SceltaStampante &scelta) { m_sceltaStampante = &scelta; }
     void cmdServizi_Click();
 
     VistaMese &vista() { return *m_vista; }
@@ -62,4 +65,6 @@ private:
     QWidget *m_pnlControlli = nullptr;
     QScrollArea *m_vsSfondo = nullptr;
     QFrame *m_frame2 = nullptr;
+    SceltaStampanteQt m_dialogoStampa;
+    SceltaStampante *m_sceltaStampante = &m_dialogoStampa;
 };

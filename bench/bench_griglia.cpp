@@ -22,7 +22,6 @@ class MessaggiMuti : public Messaggi {
 public:
     Risposta mostra(const QString &, const QString &, Icona, Pulsanti) override { return Risposta::Ok; }
     void beep() override {}
-    bool scegliStampante(QPrinter &) override { return false; }
     void cursoreAttesa() override {}
     void cursoreNormale() override {}
 };

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QPrintDialog>
 #include <QPushButton>
 
 Messaggi::Risposta MessaggiQt::mostra(const QString &testo, const QString &titolo, Icona icona, Pulsanti pulsanti)
@@ -39,12 +38,6 @@ Messaggi::Risposta MessaggiQt::mostra(const QString &testo, const QString &titol
 void MessaggiQt::beep()
 {
     QApplication::beep();
-}
-
-bool MessaggiQt::scegliStampante(QPrinter &stampante)
-{
-    QPrintDialog dialogo(&stampante, QApplication::activeWindow());
-    return dialogo.exec() == QDialog::Accepted;
 }
 
 void MessaggiQt::cursoreAttesa()

@@ -7,7 +7,6 @@ class MessaggiQt : public Messaggi {
 public:
     Risposta mostra(const QString &testo, const QString &titolo, Icona icona, Pulsanti pulsanti) override;
     void beep() override;
-    bool scegliStampante(QPrinter &stampante) override;
     void cursoreAttesa() override;
     void cursoreNormale() override;
 };

@@ -2,8 +2,6 @@
 
 #include <QString>
 
-class QPrinter;
-
 // Everything the program says to the user goes through here: the program shows real message
 // boxes, tests record the messages and answer the questions from a script.
 class Messaggi {
@@ -17,8 +15,6 @@ public:
     virtual Risposta mostra(const QString &testo, const QString &titolo, Icona icona,
                             Pulsanti pulsanti = Pulsanti::Ok) = 0;
     virtual void beep() = 0;
-    // The system print dialog on `stampante`; false when the user cancels it.
-    virtual bool scegliStampante(QPrinter &stampante) = 0;
     // The hourglass pointer during database loads and writes.
     virtual void cursoreAttesa() = 0;
     virtual void cursoreNormale() = 0;

@@ -1,5 +1,6 @@
 #include "StampaMese.h"
 
+#include "SceltaStampante.h"
 #include "SuperficieStampa.h"
 #include "SuperficieStampante.h"
 #include "core/Calendario.h"
@@ -159,16 +160,16 @@ bool EseguiStampa(Messaggi &messaggi, SuperficieStampa &superficie, const DatiSt
     }
 }
 
-bool StampaMese(Messaggi &messaggi, const DatiStampaMese &dati)
+bool StampaMese(Messaggi &messaggi, SceltaStampante &scelta, const DatiStampaMese &dati)
 {
     QPrinter stampante(QPrinter::HighResolution);
     stampante.setPageSize(QPageSize(QPageSize::A4));
-    return StampaMese(messaggi, dati, stampante);
+    return StampaMese(messaggi, scelta, dati, stampante);
 }
 
-bool StampaMese(Messaggi &messaggi, const DatiStampaMese &dati, QPrinter &stampante)
+bool StampaMese(Messaggi &messaggi, SceltaStampante &scelta, const DatiStampaMese &dati, QPrinter &stampante)
 {
-    if (!messaggi.scegliStampante(stampante)) {
+    if (!scelta.scegliStampante(stampante)) {
         messaggi.cursoreNormale();
         AvvisaErrore(messaggi);
         return false;

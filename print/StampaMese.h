@@ -7,6 +7,7 @@
 
 class Messaggi;
 class QPrinter;
+class SceltaStampante;
 class SuperficieStampa;
 
 // What the print takes from the main window, as the window shows it.
@@ -32,6 +33,6 @@ bool EseguiStampa(Messaggi &messaggi, SuperficieStampa &superficie, const DatiSt
 
 // cmdStampa: the print dialog, then the month on the printer chosen in it. Cancel counts as a
 // printer failure. True when the job went to the printer.
-bool StampaMese(Messaggi &messaggi, const DatiStampaMese &dati);
+bool StampaMese(Messaggi &messaggi, SceltaStampante &scelta, const DatiStampaMese &dati);
 // The same on a printer set up by the caller (its output file, for example).
-bool StampaMese(Messaggi &messaggi, const DatiStampaMese &dati, QPrinter &stampante);
+bool StampaMese(Messaggi &messaggi, SceltaStampante &scelta, const DatiStampaMese &dati, QPrinter &stampante);

@@ -253,7 +253,7 @@ void TestPrint::pdf()
     stampante.setPageSize(QPageSize(QPageSize::A4));
 
     MessaggiFinti messaggi;
-    QVERIFY(StampaMese(messaggi, Mese(31), stampante));
+    QVERIFY(StampaMese(messaggi, messaggi, Mese(31), stampante));
     QVERIFY(messaggi.mostrati.isEmpty());
     QCOMPARE(messaggi.dialoghiStampante, 1);
     QCOMPARE(messaggi.attese, 0);
@@ -327,7 +327,7 @@ void TestPrint::errori()
     messaggi.stampanteScelta = !annulla;
     if (!fileScrivibile)
         QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
-    QVERIFY(!StampaMese(messaggi, Mese(3), stampante));
+    QVERIFY(!StampaMese(messaggi, messaggi, Mese(3), stampante));
     QVERIFY(!QFile::exists(file));
     QCOMPARE(messaggi.dialoghiStampante, 1);
     QCOMPARE(messaggi.beep_, 1);

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "core/Messaggi.h"
+#include "print/SceltaStampante.h"
 
 #include <QList>
 #include <QString>
 
-// Records every message and answers questions from a script (Yes when the script is empty).
-class MessaggiFinti : public Messaggi {
+// Records every message and answers questions from a script (Yes when the script is empty);
+// answers the print dialog too.
+class MessaggiFinti : public Messaggi, public SceltaStampante {
 public:
     struct Messaggio {
         QString testo;
