@@ -187,7 +187,7 @@ void TestRegister::mesiFuoriPasso()
     ArchivioDati &a = prova.archivio();
     RegistrazioneCassa r = Registrazione(1, "10/03/2004", "estremo");
     r.entrate = Importo::daDecimillesimi(importo);
-    r.uscite = Importo::daDecimillesimi(-importo / 3);
+    r.uscite = Importo::daDecimillesimi(-(importo / 3)); // the minimum has no opposite
     const TotaliMese giusti = InserisciRegistrazioneConTotali(a, r);
     QVERIFY(MesiFuoriPasso(a).isEmpty());
 
