@@ -357,9 +357,8 @@ void frmZentovo::Carica_parametri_predefiniti()
         m_area->rigaIva().impostaCodiceIvaStandard(m_codiceIvaStandard);
     } catch (const ErroreArchivio &errore) {
         m_messaggi.beep();
-        m_messaggi.mostra(
-            QStringLiteral("Errore nell'accesso alla tabella 'Parametri'\r\rCodice errore = %1").arg(errore.codice()),
-            windowTitle().toUpper(), Messaggi::Icona::Esclamazione);
+        m_messaggi.mostra(TestoErroreTabella(QStringLiteral("Parametri"), errore.codice()), windowTitle().toUpper(),
+                          Messaggi::Icona::Esclamazione);
     }
 }
 

@@ -19,17 +19,6 @@
 
 #include <algorithm>
 
-namespace {
-
-int codiceDi(const std::exception &errore)
-{
-    if (const auto *archivio = dynamic_cast<const ErroreArchivio *>(&errore))
-        return archivio->codice();
-    return ErroreImporto::codice;
-}
-
-} // namespace
-
 AreaRegistrazione::AreaRegistrazione(ArchivioDati &archivio, Messaggi &messaggi, VistaMese &vista, QWidget *finestra,
                                      const Controlli &controlli)
     : QObject(finestra), m_archivio(archivio), m_messaggi(messaggi), m_vista(vista), m_finestra(finestra),
@@ -56,9 +45,7 @@ void AreaRegistrazione::erroreTabella(const QString &tabella, int codice)
 {
     m_messaggi.cursoreNormale();
     m_messaggi.beep();
-    m_messaggi.mostra(
-        QStringLiteral("Errore nell'accesso alla tabella '%1'\r\rCodice errore = %2").arg(tabella).arg(codice),
-        titolo(), Messaggi::Icona::Esclamazione);
+    m_messaggi.mostra(TestoErroreTabella(tabella, codice), titolo(), Messaggi::Icona::Esclamazione);
 }
 
 CampiRegistrazione AreaRegistrazione::campi() const
@@ -209,7 +196,7 @@ void AreaRegistrazione::cmdIns_Click()
     } catch (const std::exception &errore) {
         // Nothing was written: the entry stays in the area, to be put right or tried again.
         m_vista.RefreshTotali();
-        erroreTabella(QStringLiteral("Zentovo"), codiceDi(errore));
+        erroreTabella(QStringLiteral("Zentovo"), CodiceErrore(errore));
         return;
     }
 
@@ -226,7 +213,7 @@ void AreaRegistrazione::cmdIns_Click()
         m_c.txtDataRegistrazione->setFocus();
     } catch (const std::exception &errore) {
         m_vista.RefreshTotali();
-        erroreTabella(QStringLiteral("Zentovo"), codiceDi(errore));
+        erroreTabella(QStringLiteral("Zentovo"), CodiceErrore(errore));
     }
 }
 
@@ -252,7 +239,7 @@ void AreaRegistrazione::cmdVar_Click()
         spostaAlMeseDi(registrazione.dataRegistrazione);
     } catch (const std::exception &errore) {
         m_vista.RefreshTotali();
-        erroreTabella(QStringLiteral("Zentovo"), codiceDi(errore));
+        erroreTabella(QStringLiteral("Zentovo"), CodiceErrore(errore));
         return;
     }
 
@@ -269,7 +256,7 @@ void AreaRegistrazione::cmdVar_Click()
         m_messaggi.cursoreNormale();
     } catch (const std::exception &errore) {
         m_vista.RefreshTotali();
-        erroreTabella(QStringLiteral("Zentovo"), codiceDi(errore));
+        erroreTabella(QStringLiteral("Zentovo"), CodiceErrore(errore));
     }
 }
 

@@ -16,15 +16,6 @@ namespace {
 // than a frame after the last one.
 constexpr qint64 intervalloRidisegnoMs = 30;
 
-int codiceDi(const std::exception &errore)
-{
-    if (const auto *archivio = dynamic_cast<const ErroreArchivio *>(&errore))
-        return archivio->codice();
-    if (dynamic_cast<const ErroreImporto *>(&errore))
-        return ErroreImporto::codice;
-    return 0;
-}
-
 } // namespace
 
 VistaMese::VistaMese(ArchivioDati &archivio, Messaggi &messaggi, QWidget *finestra, const Controlli &controlli)
@@ -79,9 +70,8 @@ void VistaMese::CaricaMese(QDate primoGiorno)
         m_messaggi.cursoreNormale();
         RefreshTotali();
         m_messaggi.beep();
-        m_messaggi.mostra(
-            QStringLiteral("Errore nell'accesso alla tabella 'Zentovo'\r\rCodice errore = %1").arg(codiceDi(errore)),
-            QStringLiteral("Zentovo"), Messaggi::Icona::Nessuna);
+        m_messaggi.mostra(TestoErroreTabella(QStringLiteral("Zentovo"), CodiceErrore(errore)),
+                          QStringLiteral("Zentovo"), Messaggi::Icona::Nessuna);
     }
 }
 
@@ -108,9 +98,8 @@ void VistaMese::OpenTotaliPrecedenti(int anno, int mese)
         m_totali.uscitePrecedenti = somma.uscite;
     } catch (const std::exception &errore) {
         m_messaggi.beep();
-        m_messaggi.mostra(QStringLiteral("Errore nell'accesso alla tabella 'Totali di Cassa'\r\rCodice errore = %1")
-                              .arg(codiceDi(errore)),
-                          titolo(), Messaggi::Icona::Esclamazione);
+        m_messaggi.mostra(TestoErroreTabella(QStringLiteral("Totali di Cassa"), CodiceErrore(errore)), titolo(),
+                          Messaggi::Icona::Esclamazione);
     }
     m_messaggi.cursoreNormale();
 }
@@ -164,9 +153,9 @@ void VistaMese::grdGesca_DblClick()
     } catch (const std::exception &errore) {
         m_messaggi.cursoreNormale();
         m_messaggi.beep();
-        m_messaggi.mostra(
-            QStringLiteral("Errore nella lettura dell'archivio Zentovo \r\rCodice Errore : %1").arg(codiceDi(errore)),
-            titolo(), Messaggi::Icona::Esclamazione);
+        m_messaggi.mostra(QStringLiteral("Errore nella lettura dell'archivio Zentovo \r\rCodice Errore : %1")
+                              .arg(CodiceErrore(errore)),
+                          titolo(), Messaggi::Icona::Esclamazione);
     }
 }
 

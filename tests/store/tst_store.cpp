@@ -77,6 +77,7 @@ private slots:
     void fileNonArchivio();
     void fileBloccato();
     void fileSolaLettura();
+    void codiceErrore();
     void formattaCampo();
     void letturaDelMese();
     void registrazioni();
@@ -170,6 +171,15 @@ void TestStore::fileSolaLettura()
     QCOMPARE(codiceApertura(prova.percorso()), SQLITE_READONLY);
     ArchivioDati lettura(prova.percorso(), ArchivioDati::Accesso::SolaLettura);
     QVERIFY(!PrimoCodiceIva(lettura));
+}
+
+// Every message that shows a failure's number gets the same one for the same failure.
+void TestStore::codiceErrore()
+{
+    QCOMPARE(CodiceErrore(ErroreArchivio(SQLITE_BUSY, "bloccato")), SQLITE_BUSY);
+    QCOMPARE(CodiceErrore(ErroreImporto()), 6);
+    QCOMPARE(CodiceErrore(std::bad_alloc()), 7);
+    QCOMPARE(CodiceErrore(std::runtime_error("altro")), 0);
 }
 
 void TestStore::formattaCampo()
