@@ -6,6 +6,7 @@
 #include "core/Twip.h"
 #include "print/StampaMese.h"
 #include "register/GrigliaMese.h"
+#include "register/RigaGriglia.h"
 #include "settings/frmParametri.h"
 #include "splash/FRMINFO.h"
 #include "store/Campi.h"
@@ -111,11 +112,6 @@ void frmZentovo::creaAreaLavoro()
 
     auto *griglia = controllo<GrigliaMese>(f, "grdGesca", 60, 180, 9315, 3855);
     griglia->setFont(courier());
-    griglia->impostaColonne({{QStringLiteral("Data"), 1395, Qt::AlignHCenter},
-                             {QStringLiteral("Operazione"), 4155, Qt::AlignLeft},
-                             {QStringLiteral("Entrate"), 1455, Qt::AlignRight},
-                             {QStringLiteral("Uscite"), 1455, Qt::AlignRight},
-                             {QStringLiteral("N.Pr."), 675, Qt::AlignRight}});
 
     // Entry row, under the grid columns it fills.
     controllo<CampoData>(f, "txtDataRegistrazione", 60, 4080, 1335, 315);
@@ -316,19 +312,17 @@ void frmZentovo::avvia(QDate oggi)
 
 void frmZentovo::cmdStampa_Click()
 {
-    const auto *griglia = findChild<GrigliaMese *>("grdGesca");
+    // The month as the grid and the totals area show it, in the grid's order.
+    const MeseRegistro &mese = m_vista->mese();
     DatiStampaMese dati;
-    dati.mese = findChild<QTabBar *>("tabMesi")->currentIndex();
-    dati.anno = findChild<QComboBox *>("cmbAnno")->currentText();
-    for (int riga = 1; riga < griglia->righe(); ++riga) {
-        QStringList celle;
-        for (int colonna = 0; colonna < 5; ++colonna)
-            celle << griglia->testoCella(riga, colonna);
-        dati.righe << celle;
-    }
-    dati.saldoFineMese = findChild<QLineEdit *>("txtSaldoFineMese")->text();
-    dati.entrateMese = findChild<QLineEdit *>("txtEntrateMese")->text();
-    dati.usciteMese = findChild<QLineEdit *>("txtUsciteMese")->text();
+    dati.mese = mese.primoGiorno().month() - 1;
+    dati.anno = QString::number(mese.primoGiorno().year());
+    for (const RegistrazioneCassa &voce : mese.voci())
+        dati.righe << RigaGriglia::daRegistrazione(voce).celle();
+    const std::array<QString, 8> totali = m_vista->testiTotali();
+    dati.entrateMese = totali[0];
+    dati.usciteMese = totali[1];
+    dati.saldoFineMese = totali[2];
     StampaMese(m_messaggi, dati);
 }
 

@@ -233,14 +233,13 @@ void TestStore::registrazioni()
     InserisciRegistrazione(a, Registrazione(7, "06/03/2004", "Spesa", {}, "3"));
     QCOMPARE(UltimoNumeroProgressivo(a), 1234);
 
-    const auto letta = CercaRegistrazione(a, u"1.234");
+    const auto letta = CercaRegistrazione(a, 1234);
     QVERIFY(letta);
     QCOMPARE(letta->operazione, "Vendita");
     QCOMPARE(letta->entrate, ValoreImporto("1234,5"));
     QCOMPARE(letta->codiceIva, "022");
     QCOMPARE(letta->dataDocumento, QDate(2004, 2, 28));
-    QVERIFY(!CercaRegistrazione(a, u"abc"));
-    QVERIFY(!CercaRegistrazione(a, u"999"));
+    QVERIFY(!CercaRegistrazione(a, 999));
 
     QVERIFY_THROWS_EXCEPTION(ErroreArchivio, InserisciRegistrazione(a, Registrazione(7, "07/03/2004", "doppio")));
 
