@@ -284,15 +284,16 @@ void frmZentovo::avvia(QDate oggi)
 
     auto *anni = findChild<QComboBox *>("cmbAnno");
     auto *mesi = findChild<QTabBar *>("tabMesi");
-    {
-        const QSignalBlocker blocco(anni); // the list is filled before any month is loaded
-        for (int anno = primoAnno; anno <= ultimoAnno; ++anno)
-            anni->addItem(QString::number(anno));
-        anni->setCurrentIndex(0);
-    }
     const int anno = qBound(primoAnno, oggi.year(), ultimoAnno);
-    anni->setCurrentIndex(anno - primoAnno);
-    mesi->setCurrentIndex(oggi.month() - 1);
+    {
+        // The year and the month are chosen first, then the month is loaded once.
+        const QSignalBlocker bloccoAnni(anni);
+        const QSignalBlocker bloccoMesi(mesi);
+        for (int a = primoAnno; a <= ultimoAnno; ++a)
+            anni->addItem(QString::number(a));
+        anni->setCurrentIndex(anno - primoAnno);
+        mesi->setCurrentIndex(oggi.month() - 1);
+    }
     m_vista->CaricaMese(m_vista->MeseCorrente());
     if (anno != oggi.year()) {
         m_messaggi.beep();

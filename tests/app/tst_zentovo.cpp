@@ -24,6 +24,9 @@
 #include <QTabBar>
 #include <QTest>
 
+#include <sqlite3.h>
+
+#include <cstring>
 
 namespace {
 
@@ -64,6 +67,14 @@ void marzo2004(ArchivioDati &a)
     SalvaTotaliMese(a, {2004, 4, ValoreImporto("99"), Importo()}); // later months never count
 }
 
+// Counts the reads of a month's entries that start on the connection it watches.
+int contaLettureMese(unsigned, void *letture, void *istruzione, void *)
+{
+    if (std::strstr(sqlite3_sql(static_cast<sqlite3_stmt *>(istruzione)), "\"Data Registrazione\" >= ?1"))
+        ++*static_cast<int *>(letture);
+    return 0;
+}
+
 // A click on the grid row `riga` (1 is the first entry), as the user's mouse gives it.
 void clicSullaRiga(GrigliaMese *g, int riga, Qt::KeyboardModifiers tasti = {})
 {
@@ -86,6 +97,8 @@ class TestZentovo : public QObject {
 
 private slots:
     void avvio();
+    void unaLetturaDelMeseAllAvvio_data();
+    void unaLetturaDelMeseAllAvvio();
     void annoFuoriElenco();
     void gestioneIva_data();
     void gestioneIva();
@@ -115,6 +128,30 @@ void TestZentovo::avvio()
     // The month shown has its totals row stored.
     const auto mesi = LeggiTotaliMesi(f.prova.archivio());
     QVERIFY(std::any_of(mesi.begin(), mesi.end(), [](const TotaliMese &t) { return t.anno == 2004 && t.mese == 3; }));
+}
+
+void TestZentovo::unaLetturaDelMeseAllAvvio_data()
+{
+    QTest::addColumn<QDate>("oggi");
+    QTest::newRow("anno gestito") << QDate(2004, 3, 15);
+    QTest::newRow("primo mese del primo anno") << QDate(1996, 1, 15);
+    QTest::newRow("anno fuori elenco") << QDate(2026, 12, 15);
+}
+
+// The year list and the month tab are set up without loading anything: the month of today is
+// read from the archive once.
+void TestZentovo::unaLetturaDelMeseAllAvvio()
+{
+    QFETCH(QDate, oggi);
+    int letture = 0;
+    sqlite3 *connessione = nullptr;
+    Finestra f(oggi, [&](ArchivioDati &a) {
+        marzo2004(a);
+        connessione = a.connessione();
+        sqlite3_trace_v2(connessione, SQLITE_TRACE_STMT, contaLettureMese, &letture);
+    });
+    sqlite3_trace_v2(connessione, 0, nullptr, nullptr);
+    QCOMPARE(letture, 1);
 }
 
 void TestZentovo::annoFuoriElenco()
