@@ -76,7 +76,7 @@ void Avvio::controlla(frmZentovo &finestra)
         QCoreApplication::exit(1);
     });
     QObject::connect(m_controllo.get(), &ControlloArchivio::totaliRiallineati, &finestra,
-                     [&finestra] { finestra.vista().AggiornaTotaliPrecedenti(finestra.vista().MeseCorrente()); });
+                     [&finestra] { finestra.vista().AggiornaTotaliPrecedenti(); });
 }
 
 void MostraArchivioInutilizzabile(Messaggi &messaggi, const QString &percorso, int codice)

@@ -80,23 +80,22 @@ void ControlloArchivio::concludi()
         emit archivioInutilizzabile();
         return;
     }
+    bool riuscito = esito.codice == 0;
     int codice = esito.codice;
-    if (codice == 0 && !esito.mesiFuoriPasso.isEmpty()) {
+    if (riuscito && !esito.mesiFuoriPasso.isEmpty()) {
         try {
             CursoreAttesa attesa(m_messaggi);
             RiallineaTotaliMesi(m_archivio, esito.mesiFuoriPasso);
             emit totaliRiallineati();
-        } catch (const ErroreArchivio &errore) {
-            codice = errore.codice();
-        } catch (const ErroreImporto &) {
-            codice = ErroreImporto::codice;
+        } catch (const std::exception &errore) {
+            riuscito = false;
+            codice = CodiceErrore(errore);
         }
     }
-    if (codice != 0) {
+    if (!riuscito) {
         // The archive is sound and stays as it was: only the totals brought forward may be off.
         m_messaggi.beep();
-        m_messaggi.mostra(
-            QStringLiteral("Errore nell'accesso alla tabella 'Totali di Cassa'\r\rCodice errore = %1").arg(codice),
-            QStringLiteral("ZENTOVO"), Messaggi::Icona::Esclamazione);
+        m_messaggi.mostra(TestoErroreTabella(QStringLiteral("Totali di Cassa"), codice), QStringLiteral("ZENTOVO"),
+                          Messaggi::Icona::Esclamazione);
     }
 }

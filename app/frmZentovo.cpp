@@ -1,8 +1,10 @@
 #include "frmZentovo.h"
 
+#include "cassa/RigaGriglia.h"
 #include "controls/CampoData.h"
 #include "controls/FormattazioneCampi.h"
 #include "controls/ValutaBox.h"
+#include "core/Calendario.h"
 #include "core/Twip.h"
 #include "print/StampaMese.h"
 #include "register/GrigliaMese.h"
@@ -28,8 +30,6 @@
 
 namespace {
 
-constexpr int primoAnno = 1996;
-constexpr int ultimoAnno = 2008;
 // Controls whose focus scrolls the work area.
 const char *const controlliScorrimento[] = {"cmdCanc",    "cmdIns",          "cmdVar",
                                             "grdGesca",   "tabMesi",         "txtEntrate",
@@ -111,11 +111,6 @@ void frmZentovo::creaAreaLavoro()
 
     auto *griglia = controllo<GrigliaMese>(f, "grdGesca", 60, 180, 9315, 3855);
     griglia->setFont(courier());
-    griglia->impostaColonne({{QStringLiteral("Data"), 1395, Qt::AlignHCenter},
-                             {QStringLiteral("Operazione"), 4155, Qt::AlignLeft},
-                             {QStringLiteral("Entrate"), 1455, Qt::AlignRight},
-                             {QStringLiteral("Uscite"), 1455, Qt::AlignRight},
-                             {QStringLiteral("N.Pr."), 675, Qt::AlignRight}});
 
     // Entry row, under the grid columns it fills.
     controllo<CampoData>(f, "txtDataRegistrazione", 60, 4080, 1335, 315);
@@ -199,8 +194,8 @@ void frmZentovo::creaAreaLavoro()
     }
 
     auto *mesi = controllo<QTabBar>(f, "tabMesi", 60, 5940, 9375, 450);
-    for (const char *mese : {"Gen", "Feb", "Mar", "Apr", "Mag", "Giu", "Lug", "Ago", "Set", "Ott", "Nov", "Dic"})
-        mesi->addTab(QString::fromLatin1(mese));
+    for (int mese = 1; mese <= 12; ++mese)
+        mesi->addTab(NomeMese(mese).left(3));
     mesi->setExpanding(true);
     // Qt's tab strip is taller than the designed one: it starts under the totals rather than
     // over the last of them, and the frame and the work area grow to hold it.
@@ -288,23 +283,24 @@ void frmZentovo::avvia(QDate oggi)
 
     auto *anni = findChild<QComboBox *>("cmbAnno");
     auto *mesi = findChild<QTabBar *>("tabMesi");
+    const int anno = qBound(PrimoAnnoGestito, oggi.year(), UltimoAnnoGestito);
     {
-        const QSignalBlocker blocco(anni); // the list is filled before any month is loaded
-        for (int anno = primoAnno; anno <= ultimoAnno; ++anno)
-            anni->addItem(QString::number(anno));
-        anni->setCurrentIndex(0);
+        // The year and the month are chosen first, then the month is loaded once.
+        const QSignalBlocker bloccoAnni(anni);
+        const QSignalBlocker bloccoMesi(mesi);
+        for (int a = PrimoAnnoGestito; a <= UltimoAnnoGestito; ++a)
+            anni->addItem(QString::number(a));
+        anni->setCurrentIndex(anno - PrimoAnnoGestito);
+        mesi->setCurrentIndex(oggi.month() - 1);
     }
-    const int anno = qBound(primoAnno, oggi.year(), ultimoAnno);
-    anni->setCurrentIndex(anno - primoAnno);
-    mesi->setCurrentIndex(oggi.month() - 1);
     m_vista->CaricaMese(m_vista->MeseCorrente());
     if (anno != oggi.year()) {
         m_messaggi.beep();
         m_messaggi.mostra(QStringLiteral("L'anno %1 non è tra gli anni gestiti (dal %2 al %3): viene mostrato il "
                                          "mese corrente del %4.")
                               .arg(oggi.year())
-                              .arg(primoAnno)
-                              .arg(ultimoAnno)
+                              .arg(PrimoAnnoGestito)
+                              .arg(UltimoAnnoGestito)
                               .arg(anno),
                           windowTitle().toUpper(), Messaggi::Icona::Esclamazione);
     }
@@ -316,19 +312,17 @@ void frmZentovo::avvia(QDate oggi)
 
 void frmZentovo::cmdStampa_Click()
 {
-    const auto *griglia = findChild<GrigliaMese *>("grdGesca");
+    // The month as the grid and the totals area show it, in the grid's order.
+    const MeseRegistro &mese = m_vista->mese();
     DatiStampaMese dati;
-    dati.mese = findChild<QTabBar *>("tabMesi")->currentIndex();
-    dati.anno = findChild<QComboBox *>("cmbAnno")->currentText();
-    for (int riga = 1; riga < griglia->righe(); ++riga) {
-        QStringList celle;
-        for (int colonna = 0; colonna < 5; ++colonna)
-            celle << griglia->testoCella(riga, colonna);
-        dati.righe << celle;
-    }
-    dati.saldoFineMese = findChild<QLineEdit *>("txtSaldoFineMese")->text();
-    dati.entrateMese = findChild<QLineEdit *>("txtEntrateMese")->text();
-    dati.usciteMese = findChild<QLineEdit *>("txtUsciteMese")->text();
+    dati.mese = mese.primoGiorno().month() - 1;
+    dati.anno = QString::number(mese.primoGiorno().year());
+    for (const RegistrazioneCassa &voce : mese.voci())
+        dati.righe << RigaGriglia::daRegistrazione(voce).celle();
+    const std::array<QString, 8> totali = m_vista->testiTotali();
+    dati.entrateMese = totali[0];
+    dati.usciteMese = totali[1];
+    dati.saldoFineMese = totali[2];
     StampaMese(m_messaggi, *m_sceltaStampante, dati);
 }
 
@@ -357,9 +351,8 @@ void frmZentovo::Carica_parametri_predefiniti()
         m_area->rigaIva().impostaCodiceIvaStandard(m_codiceIvaStandard);
     } catch (const ErroreArchivio &errore) {
         m_messaggi.beep();
-        m_messaggi.mostra(
-            QStringLiteral("Errore nell'accesso alla tabella 'Parametri'\r\rCodice errore = %1").arg(errore.codice()),
-            windowTitle().toUpper(), Messaggi::Icona::Esclamazione);
+        m_messaggi.mostra(TestoErroreTabella(QStringLiteral("Parametri"), errore.codice()), windowTitle().toUpper(),
+                          Messaggi::Icona::Esclamazione);
     }
 }
 

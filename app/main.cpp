@@ -7,6 +7,19 @@
 #include <QApplication>
 #include <QDir>
 
+namespace {
+
+// The seconds the splash stays on: 3, unless ZENTOVO_ATTESA_SPLASH says otherwise. Only the
+// start-up benchmark sets it (to 0), to time the start without the wait.
+int attesaSplash()
+{
+    bool letta = false;
+    const int secondi = qEnvironmentVariableIntValue("ZENTOVO_ATTESA_SPLASH", &letta);
+    return letta && secondi >= 0 ? secondi : 3;
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
@@ -16,7 +29,7 @@ int main(int argc, char *argv[])
     const QDir cartella(QCoreApplication::applicationDirPath());
 
     clsViewPicture splash(messaggi);
-    splash.Brelina(cartella.filePath(QStringLiteral("LOGOINI.JPG")), 3);
+    splash.Brelina(cartella.filePath(QStringLiteral("LOGOINI.JPG")), attesaSplash());
 
     Avvio avvio(cartella.path(), messaggi);
     ArchivioDati *archivio = avvio.apri();

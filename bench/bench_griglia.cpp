@@ -33,11 +33,6 @@ void CaricaMeseGriglia(benchmark::State &state)
     MessaggiMuti messaggi;
     QWidget finestra;
     auto *griglia = new GrigliaMese(&finestra);
-    griglia->impostaColonne({{"Data", 1395, Qt::AlignHCenter},
-                             {"Operazione", 4155, Qt::AlignLeft},
-                             {"Entrate", 1455, Qt::AlignRight},
-                             {"Uscite", 1455, Qt::AlignRight},
-                             {"N.Pr.", 675, Qt::AlignRight}});
     auto *mesi = new QTabBar(&finestra);
     for (int i = 0; i < 12; ++i)
         mesi->addTab(QString::number(i + 1));

@@ -5,7 +5,8 @@
 #include <QString>
 #include <QStringList>
 
-// The five texts of one entry of the month grid, at their fixed widths.
+// The five texts of one entry of the month grid, at their fixed widths: what the copy and the
+// print take from a row.
 struct RigaGriglia {
     QString data;       // 10
     QString operazione; // 100
@@ -16,6 +17,8 @@ struct RigaGriglia {
     QString numero; // 6
 
     static RigaGriglia daRegistrazione(const RegistrazioneCassa &registrazione);
+    // One of the five texts alone, for a grid that formats only the cells it draws.
+    static QString cella(const RegistrazioneCassa &registrazione, int colonna);
 
     // The five cells of the grid row, in column order.
     QStringList celle() const { return {data, operazione, entrate, uscite, numero}; }

@@ -1,8 +1,6 @@
 #include "TotaliRegistro.h"
 
 #include "core/Formato.h"
-#include "core/Numeri.h"
-#include "store/Campi.h"
 #include "store/TotaliCassa.h"
 
 std::array<QString, 8> TotaliRegistro::testi() const
@@ -32,5 +30,5 @@ TotaliPrecedenti SommaTotaliPrecedenti(ArchivioDati &archivio, int anno, int mes
 
 Importo ImportoADueDecimali(const std::optional<Importo> &importo)
 {
-    return ValoreImporto(FormattaCampo(importo, QString()));
+    return importo.value_or(Importo()).alCentesimo();
 }

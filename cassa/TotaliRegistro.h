@@ -28,5 +28,5 @@ struct TotaliPrecedenti {
 };
 TotaliPrecedenti SommaTotaliPrecedenti(ArchivioDati &archivio, int anno, int mese);
 
-// An amount as the grid and the totals count it: its two-decimal display text read back.
+// An amount as the grid shows it and the totals count it: at two decimals, null as 0.
 Importo ImportoADueDecimali(const std::optional<Importo> &importo);

@@ -29,6 +29,14 @@ public:
     constexpr qint64 decimillesimi() const { return m_valore; }
     double comeDouble() const { return static_cast<double>(m_valore) / scala; }
     constexpr bool zero() const { return m_valore == 0; }
+    // Rounded to two decimals, halves away from zero: the amount as the program shows it and
+    // counts it in the totals. Never leaves the range: the last whole cent at either end lies
+    // closer to zero than the end itself.
+    constexpr Importo alCentesimo() const
+    {
+        const qint64 resto = m_valore % 100; // takes the sign of the amount
+        return Importo(m_valore - resto + (resto >= 50 ? 100 : resto <= -50 ? -100 : 0));
+    }
 
     Importo operator+(Importo altro) const;
     Importo operator-(Importo altro) const;

@@ -24,6 +24,13 @@ private:
     int m_attesePendenti = 0;
 };
 
+// The message of a failure in reading or writing a table: its name in single quotes, two
+// carriage returns, then the error number.
+inline QString TestoErroreTabella(const QString &tabella, int codice)
+{
+    return QStringLiteral("Errore nell'accesso alla tabella '%1'\r\rCodice errore = %2").arg(tabella).arg(codice);
+}
+
 // Shows the hourglass for a scope and restores the normal pointer on every way out. Guards
 // nest: an operation's own guard inside another's (learning a description inside the insert)
 // gives back the hourglass, not the normal pointer, when it ends.

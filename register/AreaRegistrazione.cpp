@@ -1,6 +1,5 @@
 #include "AreaRegistrazione.h"
 
-#include "cassa/RigaGriglia.h"
 #include "cassa/ScritturaCassa.h"
 #include "controls/CampoData.h"
 #include "controls/FormattazioneCampi.h"
@@ -18,17 +17,6 @@
 #include <QPushButton>
 
 #include <algorithm>
-
-namespace {
-
-int codiceDi(const std::exception &errore)
-{
-    if (const auto *archivio = dynamic_cast<const ErroreArchivio *>(&errore))
-        return archivio->codice();
-    return ErroreImporto::codice;
-}
-
-} // namespace
 
 AreaRegistrazione::AreaRegistrazione(ArchivioDati &archivio, Messaggi &messaggi, VistaMese &vista, QWidget *finestra,
                                      const Controlli &controlli)
@@ -56,9 +44,7 @@ void AreaRegistrazione::erroreTabella(const QString &tabella, int codice)
 {
     m_messaggi.cursoreNormale();
     m_messaggi.beep();
-    m_messaggi.mostra(
-        QStringLiteral("Errore nell'accesso alla tabella '%1'\r\rCodice errore = %2").arg(tabella).arg(codice),
-        titolo(), Messaggi::Icona::Esclamazione);
+    m_messaggi.mostra(TestoErroreTabella(tabella, codice), titolo(), Messaggi::Icona::Esclamazione);
 }
 
 CampiRegistrazione AreaRegistrazione::campi() const
@@ -124,6 +110,7 @@ void AreaRegistrazione::azzera_campi()
     m_c.txtUscite->setText(QString());
     m_c.txtEntrate->setText(QString());
     m_c.txtNumProg->clear();
+    m_numeroInModifica.reset();
     m_c.txtCodiceIva->clear();
     m_rigaIva->txtCodiceIva_LostFocus();
     m_c.txtImponibileIva->setText(QString());
@@ -190,26 +177,21 @@ void AreaRegistrazione::cmdIns_Click()
 
     CursoreAttesa attesa(m_messaggi);
     GrigliaMese *griglia = m_vista.controlli().grdGesca;
-    TotaliRegistro &totali = m_vista.totali();
     try {
         const RegistrazioneCassa registrazione = RegistrazioneDaCampi(campi(), numero);
-        const RigaGriglia riga = RigaGriglia::daRegistrazione(registrazione);
         const QDate data = registrazione.dataRegistrazione;
         const QDate mostrato = m_vista.MeseCorrente();
         const bool meseMostrato = data.year() == mostrato.year() && data.month() == mostrato.month();
         // The row and the totals of the month it joins are written together or not at all.
         const TotaliMese nuoviTotali = InserisciRegistrazioneConTotali(m_archivio, registrazione);
-        if (meseMostrato) {
-            totali.entrateMese = *nuoviTotali.totaleEntrate;
-            totali.usciteMese = *nuoviTotali.totaleUscite;
-            griglia->aggiungiRiga(riga.celle(), griglia->righe() - 1);
-        } else {
+        if (meseMostrato)
+            m_vista.modello().aggiungi(registrazione, nuoviTotali);
+        else
             spostaAlMeseDi(data);
-        }
     } catch (const std::exception &errore) {
         // Nothing was written: the entry stays in the area, to be put right or tried again.
         m_vista.RefreshTotali();
-        erroreTabella(QStringLiteral("Zentovo"), codiceDi(errore));
+        erroreTabella(QStringLiteral("Zentovo"), CodiceErrore(errore));
         return;
     }
 
@@ -226,7 +208,7 @@ void AreaRegistrazione::cmdIns_Click()
         m_c.txtDataRegistrazione->setFocus();
     } catch (const std::exception &errore) {
         m_vista.RefreshTotali();
-        erroreTabella(QStringLiteral("Zentovo"), codiceDi(errore));
+        erroreTabella(QStringLiteral("Zentovo"), CodiceErrore(errore));
     }
 }
 
@@ -237,11 +219,10 @@ void AreaRegistrazione::cmdVar_Click()
     if (!verifica_campi_necessari())
         return;
     CursoreAttesa attesa(m_messaggi);
-    const auto numero = LeggiNumeroIntero(m_c.txtNumProg->text());
-    if (!numero)
+    if (!m_numeroInModifica)
         return;
     try {
-        const RegistrazioneCassa registrazione = RegistrazioneDaCampi(campi(), *numero);
+        const RegistrazioneCassa registrazione = RegistrazioneDaCampi(campi(), *m_numeroInModifica);
         if (!ModificaRegistrazioneConTotali(m_archivio, registrazione)) {
             m_messaggi.cursoreNormale();
             m_messaggi.beep();
@@ -252,7 +233,7 @@ void AreaRegistrazione::cmdVar_Click()
         spostaAlMeseDi(registrazione.dataRegistrazione);
     } catch (const std::exception &errore) {
         m_vista.RefreshTotali();
-        erroreTabella(QStringLiteral("Zentovo"), codiceDi(errore));
+        erroreTabella(QStringLiteral("Zentovo"), CodiceErrore(errore));
         return;
     }
 
@@ -269,7 +250,7 @@ void AreaRegistrazione::cmdVar_Click()
         m_messaggi.cursoreNormale();
     } catch (const std::exception &errore) {
         m_vista.RefreshTotali();
-        erroreTabella(QStringLiteral("Zentovo"), codiceDi(errore));
+        erroreTabella(QStringLiteral("Zentovo"), CodiceErrore(errore));
     }
 }
 
@@ -285,10 +266,11 @@ void AreaRegistrazione::cmdCanc_Click()
     const int primaVisibile = griglia->primaRigaVisibile();
     const int prima = qMax(griglia->primaRigaSelezionata(), 1);
     const int ultima = griglia->ultimaRigaSelezionata();
+    // The grid's rows stand for the month's entries in the same order; the empty last row for none.
+    const std::vector<RegistrazioneCassa> &voci = m_vista.mese().voci();
     QList<qint32> numeri;
-    for (int riga = ultima; riga >= prima; --riga)
-        if (const auto numero = LeggiNumeroIntero(griglia->testoCella(riga, 4)))
-            numeri << *numero;
+    for (int riga = qMin(ultima, int(voci.size())); riga >= prima; --riga)
+        numeri << voci[size_t(riga - 1)].numeroProgressivo;
     try {
         EliminaRegistrazioni(m_archivio, numeri);
     } catch (const ErroreArchivio &errore) {
@@ -319,6 +301,7 @@ void AreaRegistrazione::caricaRegistrazione(const RegistrazioneCassa &r, int rig
         AbilitaCampo(m_c.txtImponibileIva);
         AbilitaCampo(m_c.txtDataDoc);
     }
+    m_numeroInModifica = r.numeroProgressivo;
     m_rigaInModifica = riga;
     impostaModoModifica(true);
 }

@@ -8,6 +8,8 @@
 
 #include <QObject>
 
+#include <optional>
+
 class CampoData;
 class QComboBox;
 class QLineEdit;
@@ -75,5 +77,7 @@ private:
     QWidget *m_finestra;
     Controlli m_c;
     int m_rigaInModifica = -1;
+    // The number of the entry loaded for modification, shown in txtNumProg.
+    std::optional<qint32> m_numeroInModifica;
     RigaIva *m_rigaIva;
 };

@@ -4,115 +4,95 @@
 
 #include <QHeaderView>
 #include <QScrollBar>
-#include <QStyledItemDelegate>
 
-namespace {
-
-// Cells keep their fixed-width texts, trailing blanks included, for the copy and the print;
-// on screen the blanks would only push a right-aligned number away from its edge.
-class DelegatoCelle : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QString displayText(const QVariant &valore, const QLocale &) const override
-    {
-        QString testo = valore.toString();
-        while (testo.endsWith(u' '))
-            testo.chop(1);
-        return testo;
-    }
-};
-
-} // namespace
-
-GrigliaMese::GrigliaMese(QWidget *parent) : QTableWidget(parent)
+GrigliaMese::GrigliaMese(QWidget *parent) : QTableView(parent)
 {
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setWordWrap(false);
     setTextElideMode(Qt::ElideNone);
-    setItemDelegate(new DelegatoCelle(this));
     verticalHeader()->hide();
     // Fixed sizes: rows and columns are never measured from their contents.
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setHighlightSections(false);
-    connect(this, &QTableWidget::cellDoubleClicked, this, &GrigliaMese::DblClick);
+    connect(this, &QTableView::doubleClicked, this, &GrigliaMese::DblClick);
 }
 
-void GrigliaMese::impostaColonne(const QList<Colonna> &colonne)
+void GrigliaMese::impostaModello(ModelloGrigliaMese *modello)
 {
-    setColumnCount(int(colonne.size()));
-    QStringList intestazioni;
-    m_allineamenti.clear();
-    for (int c = 0; c < colonne.size(); ++c) {
-        intestazioni << colonne[c].intestazione;
-        m_allineamenti << (colonne[c].allineamento | Qt::AlignVCenter);
-        setColumnWidth(c, DaTwip(colonne[c].larghezzaTwip));
-    }
-    setHorizontalHeaderLabels(intestazioni);
+    m_modello = modello;
+    setModel(modello);
+    for (size_t c = 0; c < ColonneGriglia.size(); ++c)
+        setColumnWidth(int(c), DaTwip(ColonneGriglia[c].larghezzaTwip));
 }
 
-void GrigliaMese::aggiungiRiga(const QString &testo, int indice)
+int GrigliaMese::righe() const
 {
-    aggiungiRiga(testo.split(u'\t'), indice);
-}
-
-void GrigliaMese::aggiungiRiga(const QStringList &celle, int indice)
-{
-    const int riga = indice < 0 ? rowCount() : indice - 1;
-    insertRow(riga);
-    for (int c = 0; c < columnCount(); ++c) {
-        auto *item = new QTableWidgetItem(c < celle.size() ? celle[c] : QString());
-        item->setTextAlignment(m_allineamenti.value(c, Qt::AlignLeft | Qt::AlignVCenter));
-        setItem(riga, c, item);
-    }
-}
-
-void GrigliaMese::rimuoviRiga(int indice)
-{
-    removeRow(indice - 1);
+    return m_modello->rowCount() + 1;
 }
 
 QString GrigliaMese::testoCella(int riga, int colonna) const
 {
-    const QTableWidgetItem *cella = item(riga - 1, colonna);
-    return cella ? cella->text() : QString();
+    return m_modello->testoCella(riga - 1, colonna);
+}
+
+int GrigliaMese::rigaCorrente() const
+{
+    return currentIndex().row() + 1;
+}
+
+QItemSelectionRange GrigliaMese::selezione() const
+{
+    const QItemSelection selezionate = selectionModel()->selection();
+    if (selezionate.isEmpty())
+        return QItemSelectionRange();
+    int alto = selezionate.first().top(), basso = selezionate.first().bottom();
+    int sinistra = selezionate.first().left(), destra = selezionate.first().right();
+    for (const QItemSelectionRange &r : selezionate) {
+        alto = qMin(alto, r.top());
+        basso = qMax(basso, r.bottom());
+        sinistra = qMin(sinistra, r.left());
+        destra = qMax(destra, r.right());
+    }
+    return QItemSelectionRange(m_modello->index(alto, sinistra), m_modello->index(basso, destra));
 }
 
 int GrigliaMese::primaRigaSelezionata() const
 {
-    const auto intervalli = selectedRanges();
-    return intervalli.isEmpty() ? rigaCorrente() : intervalli.first().topRow() + 1;
+    const QItemSelectionRange r = selezione();
+    return r.isValid() ? r.top() + 1 : rigaCorrente();
 }
 
 int GrigliaMese::ultimaRigaSelezionata() const
 {
-    const auto intervalli = selectedRanges();
-    return intervalli.isEmpty() ? rigaCorrente() : intervalli.first().bottomRow() + 1;
+    const QItemSelectionRange r = selezione();
+    return r.isValid() ? r.bottom() + 1 : rigaCorrente();
 }
 
 void GrigliaMese::selezionaRighe(int prima, int ultima)
 {
     clearSelection();
     prima = qMax(prima, 1);
-    if (ultima < prima || ultima > rowCount())
+    if (ultima < prima || ultima > m_modello->rowCount())
         return;
-    setCurrentCell(prima - 1, 0, QItemSelectionModel::NoUpdate);
-    setRangeSelected(QTableWidgetSelectionRange(prima - 1, 0, ultima - 1, columnCount() - 1), true);
+    selectionModel()->setCurrentIndex(m_modello->index(prima - 1, 0), QItemSelectionModel::NoUpdate);
+    selectionModel()->select(
+        QItemSelection(m_modello->index(prima - 1, 0), m_modello->index(ultima - 1, m_modello->columnCount() - 1)),
+        QItemSelectionModel::Select);
 }
 
 QString GrigliaMese::testoSelezione() const
 {
-    const auto intervalli = selectedRanges();
-    if (intervalli.isEmpty())
+    const QItemSelectionRange r = selezione();
+    if (!r.isValid())
         return QString();
-    const QTableWidgetSelectionRange &r = intervalli.first();
     QStringList righe;
-    for (int riga = r.topRow(); riga <= r.bottomRow(); ++riga) {
+    for (int riga = r.top(); riga <= r.bottom(); ++riga) {
         QStringList celle;
-        for (int c = r.leftColumn(); c <= r.rightColumn(); ++c)
+        for (int c = r.left(); c <= r.right(); ++c)
             celle << testoCella(riga + 1, c);
         righe << celle.join(u'\t');
     }
@@ -126,14 +106,16 @@ int GrigliaMese::primaRigaVisibile() const
 
 bool GrigliaMese::impostaPrimaRigaVisibile(int riga)
 {
-    if (riga < 1 || riga > rowCount())
+    if (riga < 1 || riga > m_modello->rowCount())
         return false;
+    // Rows just added may not be laid out yet: the scroll range must count them.
+    executeDelayedItemsLayout();
     verticalScrollBar()->setValue(riga - 1);
     return true;
 }
 
 void GrigliaMese::mouseReleaseEvent(QMouseEvent *event)
 {
-    QTableWidget::mouseReleaseEvent(event);
+    QTableView::mouseReleaseEvent(event);
     emit Click();
 }

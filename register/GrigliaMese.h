@@ -1,38 +1,32 @@
 #pragma once
 
-#include <QTableWidget>
+#include "cassa/ModelloGrigliaMese.h"
 
-// The month grid. Rows are counted with the heading as row 0, so row 1 is the first entry;
-// a row is added from one text whose cells are separated by tab characters.
-class GrigliaMese : public QTableWidget {
+#include <QTableView>
+
+// The month grid: a view on the rows of the month shown. Rows are counted with the heading as
+// row 0, so row 1 is the first entry; the last row is the empty one.
+class GrigliaMese : public QTableView {
     Q_OBJECT
 
 public:
-    struct Colonna {
-        QString intestazione;
-        int larghezzaTwip;
-        Qt::Alignment allineamento;
-    };
-
     explicit GrigliaMese(QWidget *parent = nullptr);
 
-    void impostaColonne(const QList<Colonna> &colonne);
+    // The rows to show, with the columns' widths.
+    void impostaModello(ModelloGrigliaMese *modello);
 
     // Rows, heading included.
-    int righe() const { return rowCount() + 1; }
-    // At `indice` (before the row that had it) or, with -1, at the end.
-    void aggiungiRiga(const QString &testo, int indice = -1);
-    void aggiungiRiga(const QStringList &celle, int indice = -1);
-    void rimuoviRiga(int indice);
+    int righe() const;
+    // The cell's text as copied (ModelloGrigliaMese::testoCella).
     QString testoCella(int riga, int colonna) const;
 
-    int rigaCorrente() const { return currentRow() + 1; }
+    int rigaCorrente() const;
 
     int primaRigaSelezionata() const;
     int ultimaRigaSelezionata() const;
     // Selects whole rows from `prima` to `ultima`; the heading row is never selected.
     void selezionaRighe(int prima, int ultima);
-    // Cells separated by a tab, rows by a carriage return, texts as stored.
+    // Cells separated by a tab, rows by a carriage return, texts as copied.
     QString testoSelezione() const;
 
     int primaRigaVisibile() const;
@@ -48,5 +42,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    QList<Qt::Alignment> m_allineamenti;
+    // The rows and columns selected, counted from 0 below the heading; none when nothing is.
+    QItemSelectionRange selezione() const;
+
+    ModelloGrigliaMese *m_modello = nullptr;
 };

@@ -1,8 +1,6 @@
 #include "VistaMese.h"
 
-#include "cassa/RigaGriglia.h"
 #include "core/Formato.h"
-#include "core/Numeri.h"
 #include "store/Registrazioni.h"
 #include "store/TotaliCassa.h"
 
@@ -16,20 +14,12 @@ namespace {
 // than a frame after the last one.
 constexpr qint64 intervalloRidisegnoMs = 30;
 
-int codiceDi(const std::exception &errore)
-{
-    if (const auto *archivio = dynamic_cast<const ErroreArchivio *>(&errore))
-        return archivio->codice();
-    if (dynamic_cast<const ErroreImporto *>(&errore))
-        return ErroreImporto::codice;
-    return 0;
-}
-
 } // namespace
 
 VistaMese::VistaMese(ArchivioDati &archivio, Messaggi &messaggi, QWidget *finestra, const Controlli &controlli)
     : QObject(finestra), m_archivio(archivio), m_messaggi(messaggi), m_finestra(finestra), m_c(controlli)
 {
+    m_c.grdGesca->impostaModello(&m_modello);
     connect(m_c.tabMesi, &QTabBar::currentChanged, this, [this] { CaricaMese(MeseCorrente()); });
     connect(m_c.cmbAnno, &QComboBox::currentIndexChanged, this, [this] { CaricaMese(MeseCorrente()); });
     connect(m_c.grdGesca, &GrigliaMese::Click, this, &VistaMese::grdGesca_Click);
@@ -50,87 +40,68 @@ void VistaMese::CaricaMese(QDate primoGiorno)
 {
     if (!primoGiorno.isValid())
         return; // the year list is still empty while the window is being built
-    m_totali.entrateMese = Importo();
-    m_totali.usciteMese = Importo();
-    PulisciGrdGesca();
     m_messaggi.cursoreAttesa();
     try {
-        int r = 0;
-        int c = 0;
         QElapsedTimer ultimoRidisegno;
         ultimoRidisegno.start();
-        PercorriMese(m_archivio, primoGiorno, [&](const RegistrazioneCassa &registrazione) {
-            const RigaGriglia riga = RigaGriglia::daRegistrazione(registrazione);
-            m_totali.entrateMese += ValoreImporto(riga.entrate);
-            m_totali.usciteMese += ValoreImporto(riga.uscite);
-            m_c.grdGesca->aggiungiRiga(riga.celle(), ++r);
-            if (++c == 5) {
-                c = 0;
-                if (ultimoRidisegno.elapsed() >= intervalloRidisegnoMs) {
-                    m_c.grdGesca->viewport()->repaint();
-                    ultimoRidisegno.restart();
-                }
+        m_modello.carica(m_archivio, primoGiorno, [&] {
+            if (ultimoRidisegno.elapsed() >= intervalloRidisegnoMs) {
+                m_modello.mostraVociLette();
+                m_c.grdGesca->viewport()->repaint();
+                ultimoRidisegno.restart();
             }
         });
         SaveTotaliMese(primoGiorno.year(), primoGiorno.month());
-        AggiornaTotaliPrecedenti(primoGiorno);
+        AggiornaTotaliPrecedenti();
         m_messaggi.cursoreNormale();
     } catch (const std::exception &errore) {
         m_messaggi.cursoreNormale();
         RefreshTotali();
         m_messaggi.beep();
-        m_messaggi.mostra(
-            QStringLiteral("Errore nell'accesso alla tabella 'Zentovo'\r\rCodice errore = %1").arg(codiceDi(errore)),
-            QStringLiteral("Zentovo"), Messaggi::Icona::Nessuna);
+        m_messaggi.mostra(TestoErroreTabella(QStringLiteral("Zentovo"), CodiceErrore(errore)),
+                          QStringLiteral("Zentovo"), Messaggi::Icona::Nessuna);
     }
-}
-
-void VistaMese::PulisciGrdGesca()
-{
-    CursoreAttesa attesa(m_messaggi);
-    GrigliaMese *g = m_c.grdGesca;
-    g->setRowCount(0); // leaves the heading alone: all entry rows at once, not one by one
-    g->aggiungiRiga(QString());
 }
 
 void VistaMese::SaveTotaliMese(int anno, int mese)
 {
-    SalvaTotaliMese(m_archivio, {qint16(anno), qint16(mese), m_totali.entrateMese, m_totali.usciteMese});
+    const TotaliRegistro &totali = m_modello.mese().totali();
+    SalvaTotaliMese(m_archivio, {qint16(anno), qint16(mese), totali.entrateMese, totali.usciteMese});
 }
 
-void VistaMese::OpenTotaliPrecedenti(int anno, int mese)
+void VistaMese::OpenTotaliPrecedenti()
 {
-    m_totali.entratePrecedenti = Importo();
-    m_totali.uscitePrecedenti = Importo();
     try {
-        const TotaliPrecedenti somma = SommaTotaliPrecedenti(m_archivio, anno, mese);
-        m_totali.entratePrecedenti = somma.entrate;
-        m_totali.uscitePrecedenti = somma.uscite;
+        m_modello.caricaTotaliPrecedenti(m_archivio);
     } catch (const std::exception &errore) {
         m_messaggi.beep();
-        m_messaggi.mostra(QStringLiteral("Errore nell'accesso alla tabella 'Totali di Cassa'\r\rCodice errore = %1")
-                              .arg(codiceDi(errore)),
-                          titolo(), Messaggi::Icona::Esclamazione);
+        m_messaggi.mostra(TestoErroreTabella(QStringLiteral("Totali di Cassa"), CodiceErrore(errore)), titolo(),
+                          Messaggi::Icona::Esclamazione);
     }
     m_messaggi.cursoreNormale();
 }
 
-void VistaMese::AggiornaTotaliPrecedenti(QDate primoGiorno)
+void VistaMese::AggiornaTotaliPrecedenti()
 {
-    const QDate giornoPrima = primoGiorno.addDays(-1);
-    OpenTotaliPrecedenti(giornoPrima.year(), giornoPrima.month());
+    OpenTotaliPrecedenti();
     RefreshTotali();
 }
 
-void VistaMese::RefreshTotali()
+std::array<QString, 8> VistaMese::testiTotali() const
 {
     std::array<QString, 8> testi;
     try {
-        testi = m_totali.testi();
+        testi = m_modello.mese().totali().testi();
     } catch (const ErroreImporto &) {
         // A sum beyond the currency range: the boxes say so rather than show a wrong figure.
         testi.fill(AllineaADestra(QStringLiteral("Overflow"), 14));
     }
+    return testi;
+}
+
+void VistaMese::RefreshTotali()
+{
+    const std::array<QString, 8> testi = testiTotali();
     for (size_t i = 0; i < testi.size(); ++i)
         m_c.totali[i]->setText(testi[i]);
 }
@@ -144,16 +115,15 @@ void VistaMese::grdGesca_Click()
 
 void VistaMese::grdGesca_DblClick()
 {
-    GrigliaMese *g = m_c.grdGesca;
     m_messaggi.cursoreAttesa();
-    const int riga = g->rigaCorrente();
-    const QString numero = g->testoCella(riga, 4).trimmed();
-    if (numero.isEmpty()) {
+    const int riga = m_c.grdGesca->rigaCorrente();
+    const std::vector<RegistrazioneCassa> &voci = m_modello.mese().voci();
+    if (riga < 1 || riga > int(voci.size())) { // the empty last row
         m_messaggi.cursoreNormale();
         return;
     }
     try {
-        const auto registrazione = CercaRegistrazione(m_archivio, numero);
+        const auto registrazione = CercaRegistrazione(m_archivio, voci[size_t(riga - 1)].numeroProgressivo);
         if (!registrazione) {
             m_messaggi.beep();
             m_messaggi.cursoreNormale();
@@ -164,9 +134,9 @@ void VistaMese::grdGesca_DblClick()
     } catch (const std::exception &errore) {
         m_messaggi.cursoreNormale();
         m_messaggi.beep();
-        m_messaggi.mostra(
-            QStringLiteral("Errore nella lettura dell'archivio Zentovo \r\rCodice Errore : %1").arg(codiceDi(errore)),
-            titolo(), Messaggi::Icona::Esclamazione);
+        m_messaggi.mostra(QStringLiteral("Errore nella lettura dell'archivio Zentovo \r\rCodice Errore : %1")
+                              .arg(CodiceErrore(errore)),
+                          titolo(), Messaggi::Icona::Esclamazione);
     }
 }
 

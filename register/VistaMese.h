@@ -1,7 +1,7 @@
 #pragma once
 
 #include "GrigliaMese.h"
-#include "cassa/TotaliRegistro.h"
+#include "cassa/ModelloGrigliaMese.h"
 #include "core/Messaggi.h"
 #include "store/ArchivioDati.h"
 #include "store/Record.h"
@@ -14,7 +14,8 @@
 #include <array>
 
 // The month shown: the grid of its entries, the month tabs and year list that choose it, and
-// the totals area with the running totals.
+// the totals area. The entries and the running totals live in the month model; the controls
+// only show them.
 class VistaMese : public QObject {
     Q_OBJECT
 
@@ -34,19 +35,22 @@ public:
     // The first day of the month chosen by the tabs and the year list.
     QDate MeseCorrente() const;
     void CaricaMese(QDate primoGiorno);
-    void PulisciGrdGesca();
     void SaveTotaliMese(int anno, int mese);
-    void OpenTotaliPrecedenti(int anno, int mese);
-    // The totals brought forward to the month of `primoGiorno` summed again and shown with the
-    // others; the grid and the month totals stay as they are.
-    void AggiornaTotaliPrecedenti(QDate primoGiorno);
+    // The totals brought forward to the month shown, summed again.
+    void OpenTotaliPrecedenti();
+    // The same, then shown with the others; the grid and the month totals stay as they are.
+    void AggiornaTotaliPrecedenti();
     void RefreshTotali();
+    // The eight texts of the totals area as RefreshTotali writes them, in the order of
+    // Controlli::totali.
+    std::array<QString, 8> testiTotali() const;
 
     void grdGesca_Click();
     void grdGesca_DblClick();
     void cmdCopia_Click();
 
-    TotaliRegistro &totali() { return m_totali; }
+    const MeseRegistro &mese() const { return m_modello.mese(); }
+    ModelloGrigliaMese &modello() { return m_modello; }
     const Controlli &controlli() const { return m_c; }
 
 signals:
@@ -60,5 +64,5 @@ private:
     Messaggi &m_messaggi;
     QWidget *m_finestra;
     Controlli m_c;
-    TotaliRegistro m_totali;
+    ModelloGrigliaMese m_modello;
 };

@@ -1,7 +1,6 @@
 #include "Registrazioni.h"
 
 #include "Istruzione.h"
-#include "core/Numeri.h"
 
 namespace {
 
@@ -40,23 +39,13 @@ void legaRegistrazione(Istruzione &q, const RegistrazioneCassa &r)
 void PercorriMese(ArchivioDati &archivio, QDate primoGiorno,
                   const std::function<void(const RegistrazioneCassa &)> &riga)
 {
-    // Only the five fields the month view shows are read: the month is walked at every load.
-    Istruzione q(archivio,
-                 "SELECT \"Numero Progressivo\", \"Data Registrazione\", \"Operazione\", \"Entrate\", \"Uscite\""
-                 " FROM \"Zentovo\" INDEXED BY \"Key Data Registrazione\""
-                 " WHERE \"Data Registrazione\" >= ?1 AND \"Data Registrazione\" < ?2"
-                 " ORDER BY \"Data Registrazione\", \"Numero Progressivo\"");
+    Istruzione q(archivio, "SELECT " CAMPI_REGISTRAZIONE " FROM \"Zentovo\" INDEXED BY \"Key Data Registrazione\""
+                           " WHERE \"Data Registrazione\" >= ?1 AND \"Data Registrazione\" < ?2"
+                           " ORDER BY \"Data Registrazione\", \"Numero Progressivo\"");
     const QDate inizio(primoGiorno.year(), primoGiorno.month(), 1);
     q.lega(1, inizio).lega(2, inizio.addMonths(1));
-    RegistrazioneCassa r;
-    while (q.passo()) {
-        r.numeroProgressivo = qint32(q.intero(0));
-        r.dataRegistrazione = q.data(1).value_or(QDate());
-        r.operazione = q.testo(2);
-        r.entrate = q.importo(3);
-        r.uscite = q.importo(4);
-        riga(r);
-    }
+    while (q.passo())
+        riga(leggiRegistrazione(q));
 }
 
 std::optional<RegistrazioneCassa> CercaRegistrazione(ArchivioDati &archivio, qint32 numero)
@@ -66,12 +55,6 @@ std::optional<RegistrazioneCassa> CercaRegistrazione(ArchivioDati &archivio, qin
     if (!q.passo())
         return std::nullopt;
     return leggiRegistrazione(q);
-}
-
-std::optional<RegistrazioneCassa> CercaRegistrazione(ArchivioDati &archivio, QStringView testoNumero)
-{
-    const auto numero = LeggiNumeroIntero(testoNumero);
-    return numero ? CercaRegistrazione(archivio, *numero) : std::nullopt;
 }
 
 std::optional<qint32> UltimoNumeroProgressivo(ArchivioDati &archivio)

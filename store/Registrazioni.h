@@ -3,22 +3,17 @@
 #include "ArchivioDati.h"
 #include "Record.h"
 
-#include <QStringView>
-
 #include <functional>
 #include <optional>
 
 // Access paths of the cash book "Zentovo".
 
 // The entries of the month that starts at `primoGiorno`, in date order (entries of one day
-// by number), handed one at a time to `riga` with the fields the month view shows: number,
-// date, operation, receipts and payments.
+// by number), handed one at a time to `riga` with all their fields.
 void PercorriMese(ArchivioDati &archivio, QDate primoGiorno,
                   const std::function<void(const RegistrazioneCassa &)> &riga);
 
 std::optional<RegistrazioneCassa> CercaRegistrazione(ArchivioDati &archivio, qint32 numero);
-// By the number as the month grid shows it ("1.234"); nothing when the text is no number.
-std::optional<RegistrazioneCassa> CercaRegistrazione(ArchivioDati &archivio, QStringView testoNumero);
 
 // The highest progressive number; nothing when the cash book is empty.
 std::optional<qint32> UltimoNumeroProgressivo(ArchivioDati &archivio);

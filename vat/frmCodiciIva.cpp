@@ -468,9 +468,8 @@ void frmCodiciIva::erroreTabella(int codice)
 {
     m_messaggi.cursoreNormale();
     m_messaggi.beep();
-    m_messaggi.mostra(QStringLiteral("Errore nell'accesso alla tabella 'Codici Iva'") + ritornoCarrello +
-                          ritornoCarrello + QStringLiteral("Codice errore = ") + QString::number(codice),
-                      titoloFinestra, Messaggi::Icona::Esclamazione, Messaggi::Pulsanti::Ok);
+    m_messaggi.mostra(TestoErroreTabella(QStringLiteral("Codici Iva"), codice), titoloFinestra,
+                      Messaggi::Icona::Esclamazione, Messaggi::Pulsanti::Ok);
 }
 
 void frmCodiciIva::cmdPre_Click()

@@ -218,18 +218,14 @@ bool frmRicercaIva::CaricaDati()
                 }
             }
             return true;
-        } catch (const std::bad_alloc &) {
-            codiceErrore = 7;
-        } catch (const ErroreArchivio &e) {
-            codiceErrore = e.codice();
-        } catch (const ErroreImporto &) {
-            codiceErrore = ErroreImporto::codice;
+        } catch (const std::exception &errore) {
+            codiceErrore = CodiceErrore(errore);
         }
     }
 
     const QString numero = QString::number(codiceErrore);
     switch (codiceErrore) {
-    case 7:
+    case CodiceMemoriaEsaurita:
         avvisa(QStringLiteral("Memoria esaurita!") + ritornoCarrello + ritornoCarrello +
                QStringLiteral("Visualizzazione parziale dei dati!"));
         break;

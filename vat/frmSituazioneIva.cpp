@@ -107,11 +107,10 @@ void frmSituazioneIva::CalcolaIva()
         s = CalcolaSituazioneIva(m_archivio, anno, m_ivaTrimestrale);
     } catch (const ErroreSituazioneIva &e) {
         // Figures read only in part would look like a position: show none.
-        avvisa(
-            QStringLiteral("Errore nell'accesso alla tabella '%1'\r\rCodice errore = %2").arg(e.tabella).arg(e.codice));
+        avvisa(TestoErroreTabella(e.tabella, e.codice));
         return;
-    } catch (const ErroreImporto &) {
-        avvisa(QStringLiteral("Errore non gestito. Codice: %1").arg(ErroreImporto::codice));
+    } catch (const ErroreImporto &e) {
+        avvisa(QStringLiteral("Errore non gestito. Codice: %1").arg(CodiceErrore(e)));
         return;
     }
 

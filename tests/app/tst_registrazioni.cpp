@@ -72,6 +72,12 @@ void cinqueVoci(ArchivioDati &a)
 
 const QDate marzo2004(2004, 3, 1);
 
+// The grid row `riga` (1 is the first entry) under the user's mouse: its centre.
+QPoint centroRiga(GrigliaMese *g, int riga)
+{
+    return g->visualRect(g->model()->index(riga - 1, 1)).center();
+}
+
 } // namespace
 
 class TestRegistrazioni : public QObject {
@@ -90,6 +96,8 @@ private slots:
     void modificaInAltroMese();
     void cancellazione_data();
     void cancellazione();
+    void righeUguali_data();
+    void righeUguali();
     void scritturaFallita_data();
     void scritturaFallita();
 };
@@ -253,7 +261,7 @@ void TestRegistrazioni::inserimentoAltroMese()
 void TestRegistrazioni::inserimentoConVoceCaricata()
 {
     Finestra f(cinqueVoci);
-    f.griglia()->setCurrentCell(1, 0);
+    f.griglia()->setCurrentIndex(f.griglia()->model()->index(1, 0));
     emit f.griglia()->DblClick();
     QCOMPARE(f.w<QLineEdit>("txtNumProg")->text(), "2");
     f.w<QComboBox>("cmbOperazione")->setEditText("copia");
@@ -269,7 +277,7 @@ void TestRegistrazioni::inserimentoConVoceCaricata()
 void TestRegistrazioni::modifica()
 {
     Finestra f(cinqueVoci);
-    f.griglia()->setCurrentCell(2, 0);
+    f.griglia()->setCurrentIndex(f.griglia()->model()->index(2, 0));
     emit f.griglia()->DblClick();
     f.w<ValutaBox>("txtEntrate")->setText("25,00");
     f.clic("cmdVar");
@@ -283,7 +291,7 @@ void TestRegistrazioni::modifica()
     QCOMPARE(f.w<QLineEdit>("txtNumProg")->text(), "");
 
     // The entry vanished meanwhile: nothing is written and the entry stays loaded.
-    f.griglia()->setCurrentCell(0, 0);
+    f.griglia()->setCurrentIndex(f.griglia()->model()->index(0, 0));
     emit f.griglia()->DblClick();
     EliminaRegistrazione(f.prova.archivio(), 1);
     f.clic("cmdVar");
@@ -295,7 +303,7 @@ void TestRegistrazioni::modifica()
 void TestRegistrazioni::modificaInAltroMese()
 {
     Finestra f(cinqueVoci);
-    f.griglia()->setCurrentCell(0, 0);
+    f.griglia()->setCurrentIndex(f.griglia()->model()->index(0, 0));
     emit f.griglia()->DblClick();
     f.w<CampoData>("txtDataRegistrazione")->impostaTestoMaschera("20/04/2004");
     f.clic("cmdVar");
@@ -337,6 +345,53 @@ void TestRegistrazioni::cancellazione()
     QCOMPARE(f.entrateSalvate(2004, 3), Importo::daUnita(10 * restano.size()));
 }
 
+void TestRegistrazioni::righeUguali_data()
+{
+    QTest::addColumn<bool>("cancella");
+    QTest::addColumn<int>("riga");
+    QTest::addColumn<qint32>("numero");
+    QTest::newRow("cancellazione della seconda di due uguali") << true << 2 << 2;
+    QTest::newRow("cancellazione della riga aggiunta in fondo") << true << 4 << 4;
+    QTest::newRow("modifica della seconda di due uguali") << false << 2 << 2;
+    QTest::newRow("modifica della riga aggiunta in fondo") << false << 4 << 4;
+}
+
+// Rows that look alike stand each for its own entry, also a row added at the end of the grid
+// out of date order: delete and modify reach that entry and no other.
+void TestRegistrazioni::righeUguali()
+{
+    QFETCH(bool, cancella);
+    QFETCH(int, riga);
+    QFETCH(qint32, numero);
+    Finestra f([](ArchivioDati &a) {
+        InserisciRegistrazione(a, Registrazione(1, "05/03/2004", "Affitto", "100"));
+        InserisciRegistrazione(a, Registrazione(2, "05/03/2004", "Affitto", "100"));
+        InserisciRegistrazione(a, Registrazione(3, "10/03/2004", "Luce", "20"));
+    });
+    f.scrivi("01/03/2004", "Affitto", "100");
+    f.clic("cmdIns");
+    QCOMPARE(f.griglia()->testoCella(4, 4).trimmed(), "4");
+    f.finestra->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.finestra.get()));
+    GrigliaMese *g = f.griglia();
+    if (cancella) {
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, centroRiga(g, riga));
+        f.clic("cmdCanc");
+        QList<qint32> restano{4, 1, 2, 3};
+        restano.removeOne(numero);
+        QCOMPARE(f.numeriDelMese(marzo2004), restano);
+    } else {
+        // A double click is a click, then the second press.
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, centroRiga(g, riga));
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, centroRiga(g, riga));
+        QCOMPARE(f.w<QLineEdit>("txtNumProg")->text(), QString::number(numero));
+        f.w<ValutaBox>("txtEntrate")->setText("55");
+        f.clic("cmdVar");
+        for (qint32 n : {1, 2, 4})
+            QCOMPARE(CercaRegistrazione(f.prova.archivio(), n)->entrate, ValoreImporto(n == numero ? "55" : "100"));
+    }
+}
+
 void TestRegistrazioni::scritturaFallita_data()
 {
     QTest::addColumn<QString>("pulsante");
@@ -367,7 +422,7 @@ void TestRegistrazioni::scritturaFallita()
         f.prova.archivio().esegui(guasto.constData());
 
     if (pulsante == "cmdVar") {
-        f.griglia()->setCurrentCell(1, 0);
+        f.griglia()->setCurrentIndex(f.griglia()->model()->index(1, 0));
         emit f.griglia()->DblClick();
     }
     f.scrivi("06/03/2004", "nuova", "100");

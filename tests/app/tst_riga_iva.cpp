@@ -230,8 +230,9 @@ void TestRigaIva::registrazioneConIva()
     QCOMPARE(scritta->imponibileIva, ValoreImporto("122"));
     QCOMPARE(scritta->dataDocumento, QDate(2004, 2, 28));
     // Loaded again from the grid, the VAT is computed from the code's rate.
-    f.finestra->vista().controlli().grdGesca->setCurrentCell(0, 0);
-    emit f.finestra->vista().controlli().grdGesca->DblClick();
+    GrigliaMese *griglia = f.finestra->vista().controlli().grdGesca;
+    griglia->setCurrentIndex(griglia->model()->index(0, 0));
+    emit griglia->DblClick();
     QCOMPARE(f.box("txtImpostaIva")->Text(), "22,00");
     QCOMPARE(f.w<QLineEdit>("txtDescrizioneIva")->text(), "Ordinaria");
     QVERIFY(f.box("txtImponibileIva")->Enabled());

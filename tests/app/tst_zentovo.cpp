@@ -27,6 +27,10 @@
 #include <QTabBar>
 #include <QTest>
 
+#include <sqlite3.h>
+
+#include <cstring>
+
 namespace {
 
 // The main window on a temporary archive, started on `oggi`.
@@ -66,6 +70,21 @@ void marzo2004(ArchivioDati &a)
     SalvaTotaliMese(a, {2004, 4, ValoreImporto("99"), Importo()}); // later months never count
 }
 
+// Counts the reads of a month's entries that start on the connection it watches.
+int contaLettureMese(unsigned, void *letture, void *istruzione, void *)
+{
+    if (std::strstr(sqlite3_sql(static_cast<sqlite3_stmt *>(istruzione)), "\"Data Registrazione\" >= ?1"))
+        ++*static_cast<int *>(letture);
+    return 0;
+}
+
+// A click on the grid row `riga` (1 is the first entry), as the user's mouse gives it.
+void clicSullaRiga(GrigliaMese *g, int riga, Qt::KeyboardModifiers tasti = {})
+{
+    const QPoint punto = g->visualRect(g->model()->index(riga - 1, 1)).center();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, tasti, punto);
+}
+
 QStringList cellePerRiga(GrigliaMese *g, int riga)
 {
     QStringList celle;
@@ -82,6 +101,8 @@ class TestZentovo : public QObject {
 private slots:
     void initTestCase();
     void avvio();
+    void unaLetturaDelMeseAllAvvio_data();
+    void unaLetturaDelMeseAllAvvio();
     void annoFuoriElenco();
     void gestioneIva_data();
     void gestioneIva();
@@ -92,6 +113,8 @@ private slots:
     void copia();
     void incollaDescrizione_data();
     void incollaDescrizione();
+    void testoCopiato_data();
+    void testoCopiato();
     void scorrimento();
     void istanzaUnica();
     void splashSenzaImmagine();
@@ -111,11 +134,35 @@ void TestZentovo::avvio()
     QCOMPARE(f.w<QComboBox>("cmbAnno")->currentText(), "2004");
     QCOMPARE(f.w<QTabBar>("tabMesi")->currentIndex(), 2);
     QCOMPARE(f.w<QTabBar>("tabMesi")->tabText(11), "Dic");
-    QCOMPARE(f.griglia()->horizontalHeaderItem(4)->text(), "N.Pr.");
+    QCOMPARE(f.griglia()->model()->headerData(4, Qt::Horizontal).toString(), "N.Pr.");
     QVERIFY(f.messaggi.mostrati.isEmpty());
     // The month shown has its totals row stored.
     const auto mesi = LeggiTotaliMesi(f.prova.archivio());
     QVERIFY(std::any_of(mesi.begin(), mesi.end(), [](const TotaliMese &t) { return t.anno == 2004 && t.mese == 3; }));
+}
+
+void TestZentovo::unaLetturaDelMeseAllAvvio_data()
+{
+    QTest::addColumn<QDate>("oggi");
+    QTest::newRow("anno gestito") << QDate(2004, 3, 15);
+    QTest::newRow("primo mese del primo anno") << QDate(1996, 1, 15);
+    QTest::newRow("anno fuori elenco") << QDate(2026, 12, 15);
+}
+
+// The year list and the month tab are set up without loading anything: the month of today is
+// read from the archive once.
+void TestZentovo::unaLetturaDelMeseAllAvvio()
+{
+    QFETCH(QDate, oggi);
+    int letture = 0;
+    sqlite3 *connessione = nullptr;
+    Finestra f(oggi, [&](ArchivioDati &a) {
+        marzo2004(a);
+        connessione = a.connessione();
+        sqlite3_trace_v2(connessione, SQLITE_TRACE_STMT, contaLettureMese, &letture);
+    });
+    sqlite3_trace_v2(connessione, 0, nullptr, nullptr);
+    QCOMPARE(letture, 1);
 }
 
 void TestZentovo::annoFuoriElenco()
@@ -209,11 +256,11 @@ void TestZentovo::doppioClic()
 {
     Finestra f(QDate(2004, 3, 15), marzo2004);
     GrigliaMese *g = f.griglia();
-    g->setCurrentCell(2, 0); // the empty row: nothing happens
+    g->setCurrentIndex(g->model()->index(2, 0)); // the empty row: nothing happens
     emit g->DblClick();
     QVERIFY(g->isEnabled());
 
-    g->setCurrentCell(0, 1);
+    g->setCurrentIndex(g->model()->index(0, 1));
     emit g->DblClick();
     QCOMPARE(f.testo("txtNumProg"), "3");
     QCOMPARE(f.testo("txtDataRegistrazione"), "01/03/2004");
@@ -229,7 +276,7 @@ void TestZentovo::doppioClic()
     // An entry deleted meanwhile: a beep only.
     Finestra g2(QDate(2004, 3, 15), marzo2004);
     EliminaRegistrazione(g2.prova.archivio(), 3);
-    g2.griglia()->setCurrentCell(0, 0);
+    g2.griglia()->setCurrentIndex(g2.griglia()->model()->index(0, 0));
     emit g2.griglia()->DblClick();
     QCOMPARE(g2.messaggi.beep_, 1);
     QVERIFY(g2.griglia()->isEnabled());
@@ -309,6 +356,33 @@ void TestZentovo::incollaDescrizione()
     f.w<QPushButton>("cmdIns")->click();
     QCOMPARE(f.griglia()->testoCella(1, 1).trimmed(), atteso);
     QCOMPARE(operazione->itemText(0), atteso);
+}
+
+void TestZentovo::testoCopiato_data()
+{
+    QTest::addColumn<int>("prima");
+    QTest::addColumn<int>("ultima");
+    QTest::addColumn<QStringList>("righe");
+    const QString inizio = "01/03/2004\t" + QString("inizio mese").leftJustified(100) + "\t0,00\t1.234,50\t3     ";
+    const QString fine = "31/03/2004\t" + QString("fine mese").leftJustified(100) + "\t10,50\t0,00\t2     ";
+    QTest::newRow("una riga") << 2 << 2 << QStringList{fine};
+    QTest::newRow("due righe") << 1 << 2 << QStringList{inizio, fine};
+    QTest::newRow("fino alla riga vuota") << 2 << 3 << QStringList{fine, "\t\t\t\t"};
+}
+
+// Rows chosen with the mouse are copied whole, every cell as the grid holds it.
+void TestZentovo::testoCopiato()
+{
+    QFETCH(int, prima);
+    QFETCH(int, ultima);
+    QFETCH(QStringList, righe);
+    Finestra f(QDate(2004, 3, 15), marzo2004);
+    f.finestra->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.finestra.get()));
+    clicSullaRiga(f.griglia(), prima);
+    clicSullaRiga(f.griglia(), ultima, Qt::ShiftModifier);
+    QTest::mouseClick(f.w<QPushButton>("cmdCopia"), Qt::LeftButton);
+    QCOMPARE(QGuiApplication::clipboard()->text(), righe.join(u'\r'));
 }
 
 void TestZentovo::scorrimento()

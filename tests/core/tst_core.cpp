@@ -28,6 +28,8 @@ private slots:
     void valoreImporto();
     void valoreImportoFuoriIntervallo();
     void aritmeticaEsatta();
+    void alCentesimo_data();
+    void alCentesimo();
     void pattern_data();
     void pattern();
     void riformattaTesto_data();
@@ -97,6 +99,32 @@ void TestCore::aritmeticaEsatta()
     QCOMPARE(Importo::daDoubleAlPari(0.00005).decimillesimi(), 0);
     QCOMPARE(Importo::daDoubleAlPari(0.00025).decimillesimi(), 2);
     QCOMPARE(Importo::daDoubleAlPari(0.00035).decimillesimi(), 4);
+}
+
+void TestCore::alCentesimo_data()
+{
+    QTest::addColumn<qint64>("valore");
+    QTest::addColumn<qint64>("atteso");
+    QTest::newRow("mezzo centesimo") << qint64(50) << qint64(100);
+    QTest::newRow("meno mezzo centesimo") << qint64(-50) << qint64(-100);
+    QTest::newRow("sotto il mezzo") << qint64(49) << qint64(0);
+    QTest::newRow("meno sotto il mezzo") << qint64(-49) << qint64(0);
+    QTest::newRow("quattro decimali") << qint64(10049) << qint64(10000);
+    QTest::newRow("un centesimo e mezzo negativo") << qint64(-150) << qint64(-200);
+    QTest::newRow("gia al centesimo") << qint64(12345600) << qint64(12345600);
+    QTest::newRow("il massimo") << massimo << massimo - 7;
+    QTest::newRow("quasi il massimo") << massimo - 49 << massimo - 7;
+    QTest::newRow("il minimo") << minimo << minimo + 8;
+    QTest::newRow("quasi il minimo") << minimo + 58 << minimo + 8;
+}
+
+// Cent rounding gives what the two-decimal display text read back gives, to the ends of the range.
+void TestCore::alCentesimo()
+{
+    QFETCH(qint64, valore);
+    QFETCH(qint64, atteso);
+    QCOMPARE(imp(valore).alCentesimo().decimillesimi(), atteso);
+    QCOMPARE(ValoreImporto(FormattaNumero(imp(valore), u"###,###,###,##0.00")).decimillesimi(), atteso);
 }
 
 void TestCore::pattern_data()

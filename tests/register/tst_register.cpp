@@ -1,5 +1,6 @@
 #include "support/ArchivioProva.h"
 
+#include "cassa/MeseRegistro.h"
 #include "cassa/RigaGriglia.h"
 #include "cassa/ScritturaCassa.h"
 #include "cassa/TotaliRegistro.h"
@@ -24,6 +25,25 @@ void dueMesi(ArchivioDati &a)
     RiallineaTotaliMesi(a, {QDate(2004, 3, 1), QDate(2004, 4, 1)});
 }
 
+// December 2004 with amounts of four decimals and a null one, January 2005 after the year's
+// end, and stored totals before, within and after them; February 2005 has no entries.
+void dicembreEGennaio(ArchivioDati &a)
+{
+    RegistrazioneCassa senzaUscite = Registrazione(2, "01/12/2004", "due", "0,005");
+    senzaUscite.uscite.reset();
+    RegistrazioneCassa conIva = Registrazione(3, "15/12/2004", "tre", "0,005", "1,0049");
+    conIva.codiceIva = QStringLiteral("022");
+    conIva.imponibileIva = ValoreImporto("1,0049");
+    conIva.dataDocumento = QDate(2004, 12, 10);
+    for (const RegistrazioneCassa &r : {Registrazione(1, "31/12/2004", "uno", "0,005"), senzaUscite, conIva,
+                                        Registrazione(4, "01/01/2005", "quattro", "10")})
+        InserisciRegistrazione(a, r);
+    SalvaTotaliMese(a, {2003, 6, ValoreImporto("100"), std::nullopt});
+    SalvaTotaliMese(a, {2004, 12, ValoreImporto("0,005"), ValoreImporto("2")});
+    SalvaTotaliMese(a, {2005, 1, ValoreImporto("7"), ValoreImporto("7")});
+    SalvaTotaliMese(a, {2006, 1, ValoreImporto("1000"), ValoreImporto("1000")});
+}
+
 // Every stored month as "yyyy-mm receipts payments", in the window's figures.
 QStringList totaliSalvati(ArchivioDati &a)
 {
@@ -44,6 +64,8 @@ class TestRegister : public QObject {
 
 private slots:
     void rigaGriglia();
+    void meseRegistro_data();
+    void meseRegistro();
     void testiTotali_data();
     void testiTotali();
     void totaliPrecedenti_data();
@@ -67,6 +89,50 @@ void TestRegister::rigaGriglia()
     QCOMPARE(celle[2], "1.234,50");
     QCOMPARE(celle[3], "0,00");
     QCOMPARE(RigaGriglia::daRegistrazione(Registrazione(7, "05/03/2004", "a")).numero, "7     ");
+}
+
+void TestRegister::meseRegistro_data()
+{
+    QTest::addColumn<QDate>("mese");
+    QTest::addColumn<QList<qint32>>("numeri");
+    // receipts and payments of the month, then brought forward
+    QTest::addColumn<QStringList>("totali");
+    // Each 0,005 counts as the 0,01 shown: the sum is 0,03, not the 0,02 of the exact amounts.
+    QTest::newRow("dicembre") << QDate(2004, 12, 1) << QList<qint32>{2, 3, 1} << QStringList{"0,03", "1", "100", "0"};
+    QTest::newRow("gennaio, dopo la fine dell'anno")
+        << QDate(2005, 1, 1) << QList<qint32>{4} << QStringList{"10", "0", "100,01", "2"};
+    QTest::newRow("mese vuoto") << QDate(2005, 2, 1) << QList<qint32>{} << QStringList{"0", "0", "107,01", "9"};
+}
+
+void TestRegister::meseRegistro()
+{
+    QFETCH(QDate, mese);
+    QFETCH(QList<qint32>, numeri);
+    QFETCH(QStringList, totali);
+    ArchivioProva prova;
+    ArchivioDati &a = prova.archivio();
+    dicembreEGennaio(a);
+    MeseRegistro registro;
+    registro.carica(a, mese.addDays(14));
+    registro.caricaTotaliPrecedenti(a);
+    QCOMPARE(registro.primoGiorno(), mese);
+    QList<qint32> letti;
+    for (const RegistrazioneCassa &r : registro.voci())
+        letti << r.numeroProgressivo;
+    QCOMPARE(letti, numeri);
+    const TotaliRegistro &t = registro.totali();
+    QCOMPARE(QList<Importo>({t.entrateMese, t.usciteMese, t.entratePrecedenti, t.uscitePrecedenti}),
+             QList<Importo>({ValoreImporto(totali[0]), ValoreImporto(totali[1]), ValoreImporto(totali[2]),
+                             ValoreImporto(totali[3])}));
+    // The entries keep every field as stored, amounts at four decimals, null as null.
+    if (mese.month() == 12) {
+        const RegistrazioneCassa &conIva = registro.voci()[1];
+        QCOMPARE(conIva.uscite, ValoreImporto("1,0049"));
+        QCOMPARE(conIva.codiceIva, "022");
+        QCOMPARE(conIva.imponibileIva, ValoreImporto("1,0049"));
+        QCOMPARE(conIva.dataDocumento, QDate(2004, 12, 10));
+        QVERIFY(!registro.voci()[0].uscite);
+    }
 }
 
 void TestRegister::testiTotali_data()

@@ -77,6 +77,7 @@ private slots:
     void fileNonArchivio();
     void fileBloccato();
     void fileSolaLettura();
+    void codiceErrore();
     void formattaCampo();
     void letturaDelMese();
     void registrazioni();
@@ -172,6 +173,15 @@ void TestStore::fileSolaLettura()
     QVERIFY(!PrimoCodiceIva(lettura));
 }
 
+// Every message that shows a failure's number gets the same one for the same failure.
+void TestStore::codiceErrore()
+{
+    QCOMPARE(CodiceErrore(ErroreArchivio(SQLITE_BUSY, "bloccato")), SQLITE_BUSY);
+    QCOMPARE(CodiceErrore(ErroreImporto()), 6);
+    QCOMPARE(CodiceErrore(std::bad_alloc()), 7);
+    QCOMPARE(CodiceErrore(std::runtime_error("altro")), 0);
+}
+
 void TestStore::formattaCampo()
 {
     QCOMPARE(FormattaCampo(std::optional<Importo>(), ""), "");
@@ -223,14 +233,13 @@ void TestStore::registrazioni()
     InserisciRegistrazione(a, Registrazione(7, "06/03/2004", "Spesa", {}, "3"));
     QCOMPARE(UltimoNumeroProgressivo(a), 1234);
 
-    const auto letta = CercaRegistrazione(a, u"1.234");
+    const auto letta = CercaRegistrazione(a, 1234);
     QVERIFY(letta);
     QCOMPARE(letta->operazione, "Vendita");
     QCOMPARE(letta->entrate, ValoreImporto("1234,5"));
     QCOMPARE(letta->codiceIva, "022");
     QCOMPARE(letta->dataDocumento, QDate(2004, 2, 28));
-    QVERIFY(!CercaRegistrazione(a, u"abc"));
-    QVERIFY(!CercaRegistrazione(a, u"999"));
+    QVERIFY(!CercaRegistrazione(a, 999));
 
     QVERIFY_THROWS_EXCEPTION(ErroreArchivio, InserisciRegistrazione(a, Registrazione(7, "07/03/2004", "doppio")));
 

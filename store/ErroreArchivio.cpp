@@ -1,0 +1,16 @@
+#include "ErroreArchivio.h"
+
+#include "core/Importo.h"
+
+#include <new>
+
+int CodiceErrore(const std::exception &errore)
+{
+    if (const auto *archivio = dynamic_cast<const ErroreArchivio *>(&errore))
+        return archivio->codice();
+    if (dynamic_cast<const ErroreImporto *>(&errore))
+        return ErroreImporto::codice;
+    if (dynamic_cast<const std::bad_alloc *>(&errore))
+        return CodiceMemoriaEsaurita;
+    return 0;
+}
