@@ -10,7 +10,7 @@
 namespace {
 
 // The seconds the splash stays on: 3, unless ZENTOVO_ATTESA_SPLASH says otherwise. Only the
-// start-up benchmark sets it (to 0), to time the start without the wait.
+// start-up benchmark sets it, to 0, to time the start without the splash.
 int attesaSplash()
 {
     bool letta = false;
@@ -28,8 +28,9 @@ int main(int argc, char *argv[])
     MessaggiQt messaggi;
     const QDir cartella(QCoreApplication::applicationDirPath());
 
-    clsViewPicture splash(messaggi);
-    splash.Brelina(cartella.filePath(QStringLiteral("LOGOINI.JPG")), attesaSplash());
+    // A splash shown for no time at all is not seen: it is left out.
+    if (const int attesa = attesaSplash(); attesa > 0)
+        clsViewPicture(messaggi).Brelina(cartella.filePath(QStringLiteral("LOGOINI.JPG")), attesa);
 
     Avvio avvio(cartella.path(), messaggi);
     ArchivioDati *archivio = avvio.apri();

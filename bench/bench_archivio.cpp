@@ -1,23 +1,17 @@
-// Month read through the store against the bare statement over the same rows, the insert and
-// delete of one entry as the entry buttons do them, every write on disk, and the check of the
-// archive at start against a bare read of every entry.
+// The month read through the store into the month model against the bare statement over the
+// same rows, the insert and delete of one entry as the entry buttons do them (every write on
+// disk), and the check of the archive at start against a bare read of every entry.
+#include "Confronto.h"
 #include "GeneraArchivio.h"
+#include "MeseNudo.h"
 
-#include "cassa/RigaGriglia.h"
+#include "cassa/MeseRegistro.h"
 #include "cassa/ScritturaCassa.h"
-#include "cassa/TotaliRegistro.h"
-#include "core/Numeri.h"
 #include "store/ControlloIntegrita.h"
-#include "store/Istruzione.h"
 #include "store/Registrazioni.h"
 #include "store/TotaliCassa.h"
 
-#include <benchmark/benchmark.h>
 #include <sqlite3.h>
-
-#include <chrono>
-#include <functional>
-#include <map>
 
 namespace {
 
@@ -29,48 +23,17 @@ ArchivioGenerato &archivio()
 
 const QDate meseMisurato(2004, 3, 1);
 
-// What the month grid needs of every entry: the texts of its five cells.
-void MeseArchivio(benchmark::State &state)
+// All that the month view keeps of the month: its entries as stored and their totals.
+void MeseNelModello(benchmark::State &state)
 {
     ArchivioDati &a = archivio().archivio();
-    qint64 righe = 0;
-    for (auto _ : state) {
-        PercorriMese(a, meseMisurato, [&](const RegistrazioneCassa &r) {
-            const RigaGriglia riga = RigaGriglia::daRegistrazione(r);
-            benchmark::DoNotOptimize(riga);
-            ++righe;
-        });
-    }
-    state.counters["righe"] = benchmark::Counter(double(righe), benchmark::Counter::kAvgIterations);
+    MeseNudo nudo(a.connessione());
+    MeseRegistro mese;
+    ConfrontaConNuda(
+        state, [&] { mese.carica(a, meseMisurato); }, [&] { benchmark::DoNotOptimize(nudo.leggi(meseMisurato)); });
+    state.counters["righe"] = double(mese.voci().size());
 }
-BENCHMARK(MeseArchivio)->Unit(benchmark::kMicrosecond);
-
-// The same rows stepped by a bare statement, reading the columns as the engine gives them.
-void MeseIstruzioneNuda(benchmark::State &state)
-{
-    sqlite3 *db = archivio().archivio().connessione();
-    sqlite3_stmt *q = nullptr;
-    sqlite3_prepare_v2(db,
-                       "SELECT \"Numero Progressivo\", \"Data Registrazione\", \"Operazione\", \"Entrate\", \"Uscite\","
-                       " \"Codice Iva\", \"Imponibile Iva\", \"Data documento\" FROM \"Zentovo\""
-                       " WHERE \"Data Registrazione\" >= ?1 AND \"Data Registrazione\" < ?2"
-                       " ORDER BY \"Data Registrazione\", \"Numero Progressivo\"",
-                       -1, &q, nullptr);
-    for (auto _ : state) {
-        sqlite3_bind_text(q, 1, "2004-03-01", -1, SQLITE_STATIC);
-        sqlite3_bind_text(q, 2, "2004-04-01", -1, SQLITE_STATIC);
-        while (sqlite3_step(q) == SQLITE_ROW) {
-            benchmark::DoNotOptimize(sqlite3_column_int64(q, 0));
-            benchmark::DoNotOptimize(sqlite3_column_text(q, 1));
-            benchmark::DoNotOptimize(sqlite3_column_text(q, 2));
-            benchmark::DoNotOptimize(sqlite3_column_int64(q, 3));
-            benchmark::DoNotOptimize(sqlite3_column_int64(q, 4));
-        }
-        sqlite3_reset(q);
-    }
-    sqlite3_finalize(q);
-}
-BENCHMARK(MeseIstruzioneNuda)->Unit(benchmark::kMicrosecond);
+BENCHMARK(MeseNelModello)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 RegistrazioneCassa nuovaRegistrazione(qint32 numero)
 {
@@ -85,38 +48,69 @@ RegistrazioneCassa nuovaRegistrazione(qint32 numero)
     return r;
 }
 
-// An insert as the insert button does it: the next number, then the row and the month's
-// totals summed again as one change, every write on disk.
+// One row written by a bare statement in a transaction of its own, on disk when it ends: the
+// floor under any write of the archive.
+class InserimentoNudo {
+public:
+    explicit InserimentoNudo(ArchivioDati &archivio) : m_db(archivio.connessione())
+    {
+        sqlite3_prepare_v2(m_db, "INSERT INTO \"Zentovo\" VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)", -1, &m_q, nullptr);
+    }
+    ~InserimentoNudo() { sqlite3_finalize(m_q); }
+    void inserisci(qint64 numero)
+    {
+        sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        sqlite3_bind_int64(m_q, 1, numero);
+        sqlite3_bind_text(m_q, 2, "2004-03-31", -1, SQLITE_STATIC);
+        sqlite3_bind_text(m_q, 3, "Incasso", -1, SQLITE_STATIC);
+        sqlite3_bind_int64(m_q, 4, 100000);
+        sqlite3_bind_int64(m_q, 5, 0);
+        sqlite3_bind_text(m_q, 6, "", -1, SQLITE_STATIC);
+        sqlite3_bind_int64(m_q, 7, 0);
+        sqlite3_bind_null(m_q, 8);
+        sqlite3_step(m_q);
+        sqlite3_reset(m_q);
+        sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+
+private:
+    sqlite3 *m_db;
+    sqlite3_stmt *m_q = nullptr;
+};
+
+// An insert as the insert button does it: the next number, then the row and the month's totals
+// summed again as one change, every write on disk.
 void InserimentoRegistrazione(benchmark::State &state)
 {
     ArchivioDati &a = archivio().archivio();
-    for (auto _ : state) {
-        const qint32 numero = UltimoNumeroProgressivo(a).value_or(0) + 1;
-        InserisciRegistrazioneConTotali(a, nuovaRegistrazione(numero));
-    }
+    InserimentoNudo nudo(a);
+    // Below zero, the bare rows never touch the numbers the program gives.
+    static qint64 numeroNudo = 0;
+    ConfrontaConNuda(
+        state,
+        [&] {
+            const qint32 numero = UltimoNumeroProgressivo(a).value_or(0) + 1;
+            InserisciRegistrazioneConTotali(a, nuovaRegistrazione(numero));
+        },
+        [&] { nudo.inserisci(--numeroNudo); });
 }
-BENCHMARK(InserimentoRegistrazione)->Unit(benchmark::kMillisecond);
+BENCHMARK(InserimentoRegistrazione)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A delete as the delete button does it: the row removed with its month's totals as one
 // change, then the month shown loaded again with its totals and the totals brought forward.
 void CancellazioneRegistrazione(benchmark::State &state)
 {
     ArchivioDati &a = archivio().archivio();
+    MeseRegistro mese;
     for (auto _ : state) {
         state.PauseTiming();
         const qint32 numero = UltimoNumeroProgressivo(a).value_or(0) + 1;
         InserisciRegistrazione(a, nuovaRegistrazione(numero));
         state.ResumeTiming();
         EliminaRegistrazioni(a, {numero});
-        TotaliMese totali{2004, 3, Importo(), Importo()};
-        PercorriMese(a, meseMisurato, [&](const RegistrazioneCassa &r) {
-            const RigaGriglia riga = RigaGriglia::daRegistrazione(r);
-            *totali.totaleEntrate += ValoreImporto(riga.entrate);
-            *totali.totaleUscite += ValoreImporto(riga.uscite);
-            benchmark::DoNotOptimize(riga);
-        });
-        SalvaTotaliMese(a, totali);
-        benchmark::DoNotOptimize(SommaTotaliPrecedenti(a, 2004, 2));
+        mese.carica(a, meseMisurato);
+        SalvaTotaliMese(a, {2004, 3, mese.totali().entrateMese, mese.totali().usciteMese});
+        mese.caricaTotaliPrecedenti(a);
     }
 }
 BENCHMARK(CancellazioneRegistrazione)->Unit(benchmark::kMillisecond);
@@ -143,47 +137,21 @@ void LetturaNudaDiTutto()
     sqlite3_finalize(q);
 }
 
-// `misurata` and the bare read in turn, each going first every other time so that neither
-// gets the warmer cache, with both times and their ratio as counters.
-void AllaLetturaNuda(benchmark::State &state, const std::function<void()> &misurata)
-{
-    using Orologio = std::chrono::steady_clock;
-    Orologio::duration tempoMisurata{}, tempoNudo{};
-    auto misura = [](const std::function<void()> &f, Orologio::duration &tempo) {
-        const auto inizio = Orologio::now();
-        f();
-        tempo += Orologio::now() - inizio;
-    };
-    bool primaNuda = false;
-    for (auto _ : state) {
-        if (primaNuda)
-            misura(LetturaNudaDiTutto, tempoNudo);
-        misura(misurata, tempoMisurata);
-        if (!primaNuda)
-            misura(LetturaNudaDiTutto, tempoNudo);
-        primaNuda = !primaNuda;
-    }
-    const auto ms = [&](Orologio::duration d) {
-        return std::chrono::duration<double, std::milli>(d).count() / double(state.iterations());
-    };
-    state.counters["misurata_ms"] = ms(tempoMisurata);
-    state.counters["nuda_ms"] = ms(tempoNudo);
-    state.counters["rapporto"] = ms(tempoMisurata) / ms(tempoNudo);
-}
-
 // The months whose stored totals are out of step, found in one grouped pass.
 void ControlloTotali(benchmark::State &state)
 {
-    AllaLetturaNuda(state, [] { benchmark::DoNotOptimize(MesiFuoriPasso(lettura())); });
+    ConfrontaConNuda(
+        state, [] { benchmark::DoNotOptimize(MesiFuoriPasso(lettura())); }, LetturaNudaDiTutto);
 }
-BENCHMARK(ControlloTotali)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(ControlloTotali)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
 
 // SQLite's quick check of the whole file.
 void ControlloIntegrita(benchmark::State &state)
 {
-    AllaLetturaNuda(state, [] { benchmark::DoNotOptimize(ArchivioIntegro(lettura())); });
+    ConfrontaConNuda(
+        state, [] { benchmark::DoNotOptimize(ArchivioIntegro(lettura())); }, LetturaNudaDiTutto);
 }
-BENCHMARK(ControlloIntegrita)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(ControlloIntegrita)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
 
 // The worst healing: every month of an archive that never stored its totals, summed again as
 // the month load does and stored in one change.
@@ -193,45 +161,20 @@ void RiallineamentoDiTutto(benchmark::State &state)
     QList<QDate> mesi;
     for (QDate mese(1996, 1, 1); mese.year() <= 2008; mese = mese.addMonths(1))
         mesi << mese;
-    AllaLetturaNuda(state, [&] {
-        a.esegui("DELETE FROM \"Totali di Cassa\"");
-        RiallineaTotaliMesi(a, mesi);
-    });
+    ConfrontaConNuda(
+        state,
+        [&] {
+            a.esegui("DELETE FROM \"Totali di Cassa\"");
+            RiallineaTotaliMesi(a, mesi);
+        },
+        LetturaNudaDiTutto);
 }
-BENCHMARK(RiallineamentoDiTutto)->Unit(benchmark::kMillisecond)->Iterations(2);
-
-// Remembers each benchmark's time and counters so that ratios can be reported.
-class Rapporto : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            tempi[run.benchmark_name()] = run.GetAdjustedRealTime();
-            if (const auto r = run.counters.find("rapporto"); r != run.counters.end())
-                rapporti[run.benchmark_name()] = r->second.value;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> tempi;
-    std::map<std::string, double> rapporti;
-};
+BENCHMARK(RiallineamentoDiTutto)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     archivio();
-    Rapporto rapporto;
-    benchmark::RunSpecifiedBenchmarks(&rapporto);
-    const auto archivioMese = rapporto.tempi.find("MeseArchivio");
-    const auto nuda = rapporto.tempi.find("MeseIstruzioneNuda");
-    if (archivioMese != rapporto.tempi.end() && nuda != rapporto.tempi.end())
-        std::printf("Lettura del mese: archivio / istruzione nuda = %.2f\n", archivioMese->second / nuda->second);
-    for (const auto &[nome, valore] : rapporto.rapporti)
-        std::printf("%s / lettura nuda di tutte le voci = %.2f\n", nome.c_str(), valore);
-    benchmark::Shutdown();
-    return 0;
+    return EseguiConfronti(argc, argv);
 }

@@ -1,17 +1,18 @@
-// The month load as the main window does it, grid and totals included, for months of growing
-// size: the time per row must stay flat as the month grows.
+// A month chosen in the real main window until it is painted, totals included, against the
+// bare statement over the same rows, for months of growing size in the 1,000,000-entry archive:
+// the ratio and the time per row must stay flat as the month grows.
+#include "Confronto.h"
 #include "GeneraArchivio.h"
+#include "MeseNudo.h"
 
+#include "app/frmZentovo.h"
+#include "cassa/ScritturaCassa.h"
 #include "register/GrigliaMese.h"
-#include "register/VistaMese.h"
+#include "store/Istruzione.h"
 
 #include <QApplication>
-#include <QComboBox>
-#include <QLineEdit>
 #include <QTabBar>
-#include <QWidget>
-
-#include <benchmark/benchmark.h>
+#include <QWindow>
 
 #include <array>
 
@@ -26,42 +27,111 @@ public:
     void cursoreNormale() override {}
 };
 
-void CaricaMeseGriglia(benchmark::State &state)
+// The months of 2004 measured, by tab, and the entries each keeps; May is left empty, to be
+// chosen between two measures.
+struct MeseMisurato {
+    int tab;
+    qint64 voci;
+};
+constexpr std::array<MeseMisurato, 4> mesiMisurati = {{{0, 500}, {1, 2000}, {3, 5000}, {2, 6500}}};
+constexpr int tabVuoto = 4;
+
+// Counts the paints of a widget, to make sure a measure has waited for one.
+class ContaDipinti : public QObject {
+public:
+    int dipinti = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *evento) override
+    {
+        if (evento->type() == QEvent::Paint)
+            ++dipinti;
+        return false;
+    }
+};
+
+// The generated archive with the months of 2004 cut down to the sizes measured, their totals
+// stored as the program would store them, and the main window on it, shown.
+class Banco {
+public:
+    Banco()
+    {
+        ArchivioDati &a = m_generato.archivio();
+        for (const MeseMisurato &m : mesiMisurati)
+            lascia(a, m.tab, m.voci);
+        lascia(a, tabVuoto, 0);
+        QList<QDate> mesi;
+        for (int mese = 1; mese <= 12; ++mese)
+            mesi << QDate(2004, mese, 1);
+        RiallineaTotaliMesi(a, mesi);
+
+        m_finestra = std::make_unique<frmZentovo>(a, m_messaggi);
+        m_finestra->avvia(QDate(2004, tabVuoto + 1, 15));
+        m_finestra->showMaximized();
+        while (!m_finestra->windowHandle() || !m_finestra->windowHandle()->isExposed())
+            QApplication::processEvents();
+        m_tabMesi = m_finestra->findChild<QTabBar *>("tabMesi");
+        m_finestra->findChild<GrigliaMese *>("grdGesca")->viewport()->installEventFilter(&dipintiGriglia);
+    }
+
+    ArchivioDati &archivio() { return m_generato.archivio(); }
+    // The tab chosen as a click on it would, then everything it changed painted.
+    void scegli(int tab)
+    {
+        m_tabMesi->setCurrentIndex(tab);
+        QApplication::processEvents();
+    }
+
+    ContaDipinti dipintiGriglia;
+
+private:
+    // Keeps the first `voci` entries of the month of 2004 at `tab`.
+    static void lascia(ArchivioDati &a, int tab, qint64 voci)
+    {
+        const QDate primo(2004, tab + 1, 1);
+        Istruzione q(a, "DELETE FROM \"Zentovo\" WHERE \"Data Registrazione\" >= ?1 AND \"Data Registrazione\" < ?2"
+                        " AND \"Numero Progressivo\" NOT IN (SELECT \"Numero Progressivo\" FROM \"Zentovo\""
+                        " WHERE \"Data Registrazione\" >= ?1 AND \"Data Registrazione\" < ?2"
+                        " ORDER BY \"Data Registrazione\", \"Numero Progressivo\" LIMIT ?3)");
+        q.lega(1, primo).lega(2, primo.addMonths(1)).lega(3, voci);
+        q.esegui();
+    }
+
+    ArchivioGenerato m_generato;
+    MessaggiMuti m_messaggi;
+    std::unique_ptr<frmZentovo> m_finestra;
+    QTabBar *m_tabMesi = nullptr;
+};
+
+// Made and dropped by main(), while the application lives.
+Banco *banco = nullptr;
+
+void MeseNellaFinestra(benchmark::State &state)
 {
-    // 156 months in the archive: range(0) entries per month on average.
-    ArchivioGenerato generato(state.range(0) * 156);
-    MessaggiMuti messaggi;
-    QWidget finestra;
-    auto *griglia = new GrigliaMese(&finestra);
-    auto *mesi = new QTabBar(&finestra);
-    for (int i = 0; i < 12; ++i)
-        mesi->addTab(QString::number(i + 1));
-    auto *anni = new QComboBox(&finestra);
-    anni->addItem("2004");
-    std::array<QLineEdit *, 8> totali;
-    for (auto &casella : totali)
-        casella = new QLineEdit(&finestra);
-    finestra.resize(700, 500);
-    finestra.show();
-    VistaMese vista(generato.archivio(), messaggi, &finestra, {griglia, mesi, anni, totali});
-    mesi->setCurrentIndex(2);
-    for (auto _ : state)
-        vista.CaricaMese(QDate(2004, 3, 1));
-    state.counters["righe"] = griglia->righe() - 2;
-    state.SetItemsProcessed(state.iterations() * (griglia->righe() - 2));
+    Banco &b = *banco;
+    const MeseMisurato &m = mesiMisurati[size_t(state.range(0))];
+    const QDate primo(2004, m.tab + 1, 1);
+    MeseNudo nudo(b.archivio().connessione());
+    const int dipintiPrima = b.dipintiGriglia.dipinti;
+    long long righe = 0;
+    ConfrontaConNuda(
+        state, [&] { b.scegli(m.tab); }, [&] { righe = nudo.leggi(primo); }, [&] { b.scegli(tabVuoto); });
+    if (b.dipintiGriglia.dipinti == dipintiPrima)
+        state.SkipWithError("the grid was never painted");
+    state.counters["righe"] = double(righe);
+    state.counters["us_per_riga"] = 1000 * state.counters["misurata_ms"] / double(qMax(righe, 1LL));
 }
+BENCHMARK(MeseNellaFinestra)->DenseRange(0, 3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK(CaricaMeseGriglia)->Arg(500)->Arg(2000)->Arg(6400)->Unit(benchmark::kMillisecond);
-
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    // The window is measured without a screen.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication applicazione(argc, argv);
+    Banco b;
+    banco = &b;
+    return EseguiConfronti(argc, argv);
 }
