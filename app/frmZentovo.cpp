@@ -317,8 +317,8 @@ void frmZentovo::cmdStampa_Click()
     DatiStampaMese dati;
     dati.mese = mese.primoGiorno().month() - 1;
     dati.anno = QString::number(mese.primoGiorno().year());
-    for (const RegistrazioneCassa &voce : mese.voci())
-        dati.righe << RigaGriglia::daRegistrazione(voce).celle();
+    for (qsizetype i = 0; i < mese.quante(); ++i)
+        dati.righe << RigaGriglia::daRegistrazione(mese.voce(i)).celle();
     const std::array<QString, 8> totali = m_vista->testiTotali();
     dati.entrateMese = totali[0];
     dati.usciteMese = totali[1];

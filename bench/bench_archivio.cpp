@@ -31,7 +31,7 @@ void MeseNelModello(benchmark::State &state)
     MeseRegistro mese;
     ConfrontaConNuda(
         state, [&] { mese.carica(a, meseMisurato); }, [&] { benchmark::DoNotOptimize(nudo.leggi(meseMisurato)); });
-    state.counters["righe"] = double(mese.voci().size());
+    state.counters["righe"] = double(mese.quante());
 }
 BENCHMARK(MeseNelModello)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

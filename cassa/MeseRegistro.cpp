@@ -2,17 +2,63 @@
 
 #include "store/Registrazioni.h"
 
+RegistrazioneCassa MeseRegistro::voce(qsizetype indice) const
+{
+    const Voce &v = m_voci[size_t(indice)];
+    RegistrazioneCassa r;
+    r.numeroProgressivo = v.numero;
+    r.dataRegistrazione = v.data;
+    if (v.operazione >= 0)
+        r.operazione = testo(v.operazione, v.lunghezzaOperazione);
+    r.entrate = v.entrate;
+    r.uscite = v.uscite;
+    if (v.codiceIva >= 0)
+        r.codiceIva = testo(v.codiceIva, v.lunghezzaCodiceIva);
+    r.imponibileIva = v.imponibileIva;
+    r.dataDocumento = v.dataDocumento;
+    return r;
+}
+
+QString MeseRegistro::testo(qsizetype inizio, qsizetype lunghezza) const
+{
+    return QString::fromUtf8(QByteArrayView(m_testi).sliced(inizio, lunghezza));
+}
+
+void MeseRegistro::accoda(Voce voce, QByteArrayView operazione, QByteArrayView codiceIva)
+{
+    if (!operazione.isNull()) {
+        voce.operazione = m_testi.size();
+        voce.lunghezzaOperazione = operazione.size();
+        m_testi.append(operazione.data(), operazione.size());
+    }
+    if (!codiceIva.isNull()) {
+        voce.codiceIva = m_testi.size();
+        voce.lunghezzaCodiceIva = codiceIva.size();
+        m_testi.append(codiceIva.data(), codiceIva.size());
+    }
+    m_voci.push_back(voce);
+}
+
 void MeseRegistro::carica(ArchivioDati &archivio, QDate primoGiorno, const std::function<void()> &ogniCinqueVoci)
 {
     m_primoGiorno = QDate(primoGiorno.year(), primoGiorno.month(), 1);
+    // Emptied, keeping the room: the next month is likely as long as the last.
     m_voci.clear();
+    m_testi.truncate(0);
     m_totali.entrateMese = Importo();
     m_totali.usciteMese = Importo();
     int daAvvisare = 5;
-    PercorriMese(archivio, m_primoGiorno, [&](const RegistrazioneCassa &registrazione) {
-        m_totali.entrateMese += ImportoADueDecimali(registrazione.entrate);
-        m_totali.usciteMese += ImportoADueDecimali(registrazione.uscite);
-        m_voci.push_back(registrazione);
+    PercorriMese(archivio, m_primoGiorno, [&](const RigaRegistrazione &riga) {
+        Voce v;
+        v.numero = riga.numeroProgressivo();
+        v.data = riga.dataRegistrazione();
+        v.entrate = riga.entrate();
+        v.uscite = riga.uscite();
+        v.imponibileIva = riga.imponibileIva();
+        v.dataDocumento = riga.dataDocumento();
+        m_totali.entrateMese += ImportoADueDecimali(v.entrate);
+        m_totali.usciteMese += ImportoADueDecimali(v.uscite);
+        accoda(v, riga.operazioneUtf8(), riga.codiceIvaUtf8());
         if (--daAvvisare == 0) {
             daAvvisare = 5;
             if (ogniCinqueVoci)
@@ -33,7 +79,13 @@ void MeseRegistro::caricaTotaliPrecedenti(ArchivioDati &archivio)
 
 void MeseRegistro::aggiungi(const RegistrazioneCassa &registrazione, const TotaliMese &totaliSalvati)
 {
-    m_voci.push_back(registrazione);
+    const Voce v{registrazione.numeroProgressivo, registrazione.dataRegistrazione,
+                 registrazione.entrate,           registrazione.uscite,
+                 registrazione.imponibileIva,     registrazione.dataDocumento};
+    const QByteArray operazione = registrazione.operazione ? registrazione.operazione->toUtf8() : QByteArray();
+    const QByteArray codiceIva = registrazione.codiceIva ? registrazione.codiceIva->toUtf8() : QByteArray();
+    accoda(v, registrazione.operazione ? QByteArrayView(operazione) : QByteArrayView(),
+           registrazione.codiceIva ? QByteArrayView(codiceIva) : QByteArrayView());
     m_totali.entrateMese = totaliSalvati.totaleEntrate.value_or(Importo());
     m_totali.usciteMese = totaliSalvati.totaleUscite.value_or(Importo());
 }

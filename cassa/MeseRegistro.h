@@ -4,19 +4,26 @@
 #include "store/ArchivioDati.h"
 #include "store/Record.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QDate>
 
 #include <functional>
 #include <vector>
 
-// The month shown: its entries as stored, in the order the grid shows them, and the running
-// totals of the month view. Windows read the entries and totals from here, never from what
-// they display.
+class RigaRegistrazione;
+
+// The month shown: its entries with every field as stored, in the order the grid shows them,
+// and the running totals of the month view. Windows read the entries and totals from here,
+// never from what they display.
 class MeseRegistro {
 public:
     // The first day of the month; invalid before the first load.
     QDate primoGiorno() const { return m_primoGiorno; }
-    const std::vector<RegistrazioneCassa> &voci() const { return m_voci; }
+    qsizetype quante() const { return qsizetype(m_voci.size()); }
+    // The entry at `indice`, from 0, with all its fields.
+    RegistrazioneCassa voce(qsizetype indice) const;
+    qint32 numero(qsizetype indice) const { return m_voci[size_t(indice)].numero; }
     const TotaliRegistro &totali() const { return m_totali; }
 
     // The entries of the month of `primoGiorno` in one walk of the archive, in date order, each
@@ -34,7 +41,26 @@ public:
     void aggiungi(const RegistrazioneCassa &registrazione, const TotaliMese &totaliSalvati);
 
 private:
+    // One entry kept compact: its texts lie in m_testi as UTF-8, so a load makes no string of
+    // its own per entry; they become QStrings only for the rows drawn, copied or printed.
+    struct Voce {
+        qint32 numero = 0;
+        QDate data;
+        std::optional<Importo> entrate;
+        std::optional<Importo> uscite;
+        std::optional<Importo> imponibileIva;
+        std::optional<QDate> dataDocumento;
+        qsizetype operazione = -1; // where the text starts in m_testi; -1 for null
+        qsizetype lunghezzaOperazione = 0;
+        qsizetype codiceIva = -1;
+        qsizetype lunghezzaCodiceIva = 0;
+    };
+
+    void accoda(Voce voce, QByteArrayView operazione, QByteArrayView codiceIva);
+    QString testo(qsizetype inizio, qsizetype lunghezza) const;
+
     QDate m_primoGiorno;
-    std::vector<RegistrazioneCassa> m_voci;
+    std::vector<Voce> m_voci;
+    QByteArray m_testi;
     TotaliRegistro m_totali;
 };

@@ -17,7 +17,7 @@ void ModelloGrigliaMese::carica(ArchivioDati &archivio, QDate primoGiorno, const
 
 void ModelloGrigliaMese::mostraVociLette()
 {
-    const int lette = int(m_mese.voci().size());
+    const int lette = int(m_mese.quante());
     if (lette <= m_righeMostrate)
         return;
     beginInsertRows(QModelIndex(), m_righeMostrate, lette - 1);
@@ -29,7 +29,7 @@ void ModelloGrigliaMese::aggiungi(const RegistrazioneCassa &registrazione, const
 {
     beginInsertRows(QModelIndex(), m_righeMostrate, m_righeMostrate);
     m_mese.aggiungi(registrazione, totaliSalvati);
-    m_righeMostrate = int(m_mese.voci().size());
+    m_righeMostrate = int(m_mese.quante());
     endInsertRows();
 }
 
@@ -37,7 +37,7 @@ QString ModelloGrigliaMese::testoCella(int riga, int colonna) const
 {
     if (riga < 0 || riga >= m_righeMostrate)
         return QString();
-    return RigaGriglia::cella(m_mese.voci()[size_t(riga)], colonna);
+    return RigaGriglia::cella(m_mese.voce(riga), colonna);
 }
 
 int ModelloGrigliaMese::rowCount(const QModelIndex &parent) const

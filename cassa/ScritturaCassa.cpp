@@ -60,9 +60,9 @@ void EliminaRegistrazioni(ArchivioDati &archivio, const QList<qint32> &numeri)
 TotaliMese RicalcolaTotaliMese(ArchivioDati &archivio, int anno, int mese)
 {
     TotaliMese totali{qint16(anno), qint16(mese), Importo(), Importo()};
-    PercorriMese(archivio, QDate(anno, mese, 1), [&](const RegistrazioneCassa &r) {
-        *totali.totaleEntrate += ImportoADueDecimali(r.entrate);
-        *totali.totaleUscite += ImportoADueDecimali(r.uscite);
+    PercorriMese(archivio, QDate(anno, mese, 1), [&](const RigaRegistrazione &r) {
+        *totali.totaleEntrate += ImportoADueDecimali(r.entrate());
+        *totali.totaleUscite += ImportoADueDecimali(r.uscite());
     });
     SalvaTotaliMese(archivio, totali);
     return totali;

@@ -267,10 +267,10 @@ void AreaRegistrazione::cmdCanc_Click()
     const int prima = qMax(griglia->primaRigaSelezionata(), 1);
     const int ultima = griglia->ultimaRigaSelezionata();
     // The grid's rows stand for the month's entries in the same order; the empty last row for none.
-    const std::vector<RegistrazioneCassa> &voci = m_vista.mese().voci();
+    const MeseRegistro &mese = m_vista.mese();
     QList<qint32> numeri;
-    for (int riga = qMin(ultima, int(voci.size())); riga >= prima; --riga)
-        numeri << voci[size_t(riga - 1)].numeroProgressivo;
+    for (int riga = qMin(ultima, int(mese.quante())); riga >= prima; --riga)
+        numeri << mese.numero(riga - 1);
     try {
         EliminaRegistrazioni(m_archivio, numeri);
     } catch (const ErroreArchivio &errore) {

@@ -117,13 +117,13 @@ void VistaMese::grdGesca_DblClick()
 {
     m_messaggi.cursoreAttesa();
     const int riga = m_c.grdGesca->rigaCorrente();
-    const std::vector<RegistrazioneCassa> &voci = m_modello.mese().voci();
-    if (riga < 1 || riga > int(voci.size())) { // the empty last row
+    const MeseRegistro &mese = m_modello.mese();
+    if (riga < 1 || riga > mese.quante()) { // the empty last row
         m_messaggi.cursoreNormale();
         return;
     }
     try {
-        const auto registrazione = CercaRegistrazione(m_archivio, voci[size_t(riga - 1)].numeroProgressivo);
+        const auto registrazione = CercaRegistrazione(m_archivio, mese.numero(riga - 1));
         if (!registrazione) {
             m_messaggi.beep();
             m_messaggi.cursoreNormale();

@@ -4,10 +4,21 @@
 
 namespace {
 
-// "yyyy-mm-dd" read without going through a general date parser: the month read does it per row.
-std::optional<QDate> dataDaTesto(const unsigned char *t, int n)
+// A column is read through its value, one call into the engine per field instead of one per
+// question asked of it: a month read asks thousands of them. Connections are opened NOMUTEX and
+// each is used by one thread only, so the value needs no protection of its own.
+sqlite3_value *valore(sqlite3_stmt *istruzione, int colonna)
 {
-    if (n != 10 || t[4] != '-' || t[7] != '-')
+    return sqlite3_column_value(istruzione, colonna);
+}
+
+} // namespace
+
+// Read without going through a general date parser: the month read does it per row.
+std::optional<QDate> LeggiDataArchivio(QByteArrayView testo)
+{
+    const auto *t = reinterpret_cast<const unsigned char *>(testo.data());
+    if (testo.size() != 10 || t[4] != '-' || t[7] != '-')
         return std::nullopt;
     auto cifre = [t](int da, int quante) {
         int v = 0;
@@ -21,8 +32,6 @@ std::optional<QDate> dataDaTesto(const unsigned char *t, int n)
     const QDate data(cifre(0, 4), cifre(5, 2), cifre(8, 2));
     return data.isValid() ? std::optional<QDate>(data) : std::nullopt;
 }
-
-} // namespace
 
 QString TestoDataArchivio(QDate data)
 {
@@ -102,12 +111,12 @@ void Istruzione::esegui()
 
 bool Istruzione::nullo(int colonna) const
 {
-    return sqlite3_column_type(m_stmt, colonna) == SQLITE_NULL;
+    return sqlite3_value_type(valore(m_stmt, colonna)) == SQLITE_NULL;
 }
 
 qint64 Istruzione::intero(int colonna) const
 {
-    return sqlite3_column_int64(m_stmt, colonna);
+    return sqlite3_value_int64(valore(m_stmt, colonna));
 }
 
 std::optional<qint64> Istruzione::interoOpz(int colonna) const
@@ -117,22 +126,31 @@ std::optional<qint64> Istruzione::interoOpz(int colonna) const
 
 std::optional<QString> Istruzione::testo(int colonna) const
 {
-    if (nullo(colonna))
-        return std::nullopt;
-    const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, colonna));
-    return QString::fromUtf8(t, sqlite3_column_bytes(m_stmt, colonna));
+    const QByteArrayView utf8 = testoUtf8(colonna);
+    return utf8.isNull() ? std::nullopt : std::optional<QString>(QString::fromUtf8(utf8));
+}
+
+QByteArrayView Istruzione::testoUtf8(int colonna) const
+{
+    sqlite3_value *v = valore(m_stmt, colonna);
+    if (sqlite3_value_type(v) == SQLITE_NULL)
+        return QByteArrayView();
+    const auto *t = reinterpret_cast<const char *>(sqlite3_value_text(v));
+    return t ? QByteArrayView(t, sqlite3_value_bytes(v)) : QByteArrayView("", 0);
 }
 
 std::optional<QDate> Istruzione::data(int colonna) const
 {
-    if (nullo(colonna))
-        return std::nullopt;
-    return dataDaTesto(sqlite3_column_text(m_stmt, colonna), sqlite3_column_bytes(m_stmt, colonna));
+    const QByteArrayView testo = testoUtf8(colonna);
+    return testo.isNull() ? std::nullopt : LeggiDataArchivio(testo);
 }
 
 std::optional<Importo> Istruzione::importo(int colonna) const
 {
-    return nullo(colonna) ? std::nullopt : std::optional<Importo>(Importo::daDecimillesimi(intero(colonna)));
+    sqlite3_value *v = valore(m_stmt, colonna);
+    if (sqlite3_value_type(v) == SQLITE_NULL)
+        return std::nullopt;
+    return Importo::daDecimillesimi(sqlite3_value_int64(v));
 }
 
 std::optional<bool> Istruzione::flag(int colonna) const

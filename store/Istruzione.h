@@ -3,6 +3,7 @@
 #include "ArchivioDati.h"
 #include "core/Importo.h"
 
+#include <QByteArrayView>
 #include <QDate>
 #include <QString>
 
@@ -42,6 +43,9 @@ public:
     qint64 intero(int colonna) const;
     std::optional<qint64> interoOpz(int colonna) const;
     std::optional<QString> testo(int colonna) const;
+    // The text as stored, UTF-8, valid until the next step; a null view for a null field. For
+    // walks of many rows that keep texts without making a QString of each.
+    QByteArrayView testoUtf8(int colonna) const;
     std::optional<QDate> data(int colonna) const;
     std::optional<Importo> importo(int colonna) const;
     std::optional<bool> flag(int colonna) const;
@@ -53,3 +57,5 @@ private:
 
 // Dates are stored as "yyyy-mm-dd" so that they sort.
 QString TestoDataArchivio(QDate data);
+// Strictly "yyyy-mm-dd" and a real calendar date; nothing otherwise.
+std::optional<QDate> LeggiDataArchivio(QByteArrayView testo);

@@ -8,20 +8,6 @@ namespace {
     "\"Numero Progressivo\", \"Data Registrazione\", \"Operazione\", \"Entrate\", \"Uscite\", \"Codice Iva\", "        \
     "\"Imponibile Iva\", \"Data documento\""
 
-RegistrazioneCassa leggiRegistrazione(const Istruzione &q)
-{
-    RegistrazioneCassa r;
-    r.numeroProgressivo = qint32(q.intero(0));
-    r.dataRegistrazione = q.data(1).value_or(QDate());
-    r.operazione = q.testo(2);
-    r.entrate = q.importo(3);
-    r.uscite = q.importo(4);
-    r.codiceIva = q.testo(5);
-    r.imponibileIva = q.importo(6);
-    r.dataDocumento = q.data(7);
-    return r;
-}
-
 void legaRegistrazione(Istruzione &q, const RegistrazioneCassa &r)
 {
     q.lega(1, qint64(r.numeroProgressivo))
@@ -36,16 +22,76 @@ void legaRegistrazione(Istruzione &q, const RegistrazioneCassa &r)
 
 } // namespace
 
-void PercorriMese(ArchivioDati &archivio, QDate primoGiorno,
-                  const std::function<void(const RegistrazioneCassa &)> &riga)
+// The columns in the order of CAMPI_REGISTRAZIONE.
+qint32 RigaRegistrazione::numeroProgressivo() const
+{
+    return qint32(m_q.intero(0));
+}
+
+QDate RigaRegistrazione::dataRegistrazione() const
+{
+    const QByteArrayView testo = m_q.testoUtf8(1);
+    if (testo != QByteArrayView(m_testoGiorno)) {
+        m_testoGiorno = testo.toByteArray();
+        m_giorno = LeggiDataArchivio(testo).value_or(QDate());
+    }
+    return m_giorno;
+}
+
+QByteArrayView RigaRegistrazione::operazioneUtf8() const
+{
+    return m_q.testoUtf8(2);
+}
+
+std::optional<Importo> RigaRegistrazione::entrate() const
+{
+    return m_q.importo(3);
+}
+
+std::optional<Importo> RigaRegistrazione::uscite() const
+{
+    return m_q.importo(4);
+}
+
+QByteArrayView RigaRegistrazione::codiceIvaUtf8() const
+{
+    return m_q.testoUtf8(5);
+}
+
+std::optional<Importo> RigaRegistrazione::imponibileIva() const
+{
+    return m_q.importo(6);
+}
+
+std::optional<QDate> RigaRegistrazione::dataDocumento() const
+{
+    return m_q.data(7);
+}
+
+RegistrazioneCassa RigaRegistrazione::registrazione() const
+{
+    RegistrazioneCassa r;
+    r.numeroProgressivo = numeroProgressivo();
+    r.dataRegistrazione = m_q.data(1).value_or(QDate());
+    r.operazione = m_q.testo(2);
+    r.entrate = entrate();
+    r.uscite = uscite();
+    r.codiceIva = m_q.testo(5);
+    r.imponibileIva = imponibileIva();
+    r.dataDocumento = dataDocumento();
+    return r;
+}
+
+void PercorriMese(ArchivioDati &archivio, QDate primoGiorno, const std::function<void(const RigaRegistrazione &)> &riga)
 {
     Istruzione q(archivio, "SELECT " CAMPI_REGISTRAZIONE " FROM \"Zentovo\" INDEXED BY \"Key Data Registrazione\""
                            " WHERE \"Data Registrazione\" >= ?1 AND \"Data Registrazione\" < ?2"
                            " ORDER BY \"Data Registrazione\", \"Numero Progressivo\"");
     const QDate inizio(primoGiorno.year(), primoGiorno.month(), 1);
     q.lega(1, inizio).lega(2, inizio.addMonths(1));
+    const RigaRegistrazione corrente(q);
     while (q.passo())
-        riga(leggiRegistrazione(q));
+        riga(corrente);
 }
 
 std::optional<RegistrazioneCassa> CercaRegistrazione(ArchivioDati &archivio, qint32 numero)
@@ -54,7 +100,7 @@ std::optional<RegistrazioneCassa> CercaRegistrazione(ArchivioDati &archivio, qin
     q.lega(1, qint64(numero));
     if (!q.passo())
         return std::nullopt;
-    return leggiRegistrazione(q);
+    return RigaRegistrazione(q).registrazione();
 }
 
 std::optional<qint32> UltimoNumeroProgressivo(ArchivioDati &archivio)
@@ -96,6 +142,6 @@ void PercorriDatiIva(ArchivioDati &archivio, QDate dal, const std::function<bool
                            " WHERE \"Data documento\" >= ?1 ORDER BY \"Data documento\", \"Numero Progressivo\"");
     q.lega(1, dal);
     while (q.passo())
-        if (!riga(leggiRegistrazione(q)))
+        if (!riga(RigaRegistrazione(q).registrazione()))
             return;
 }

@@ -3,15 +3,46 @@
 #include "ArchivioDati.h"
 #include "Record.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
+
 #include <functional>
 #include <optional>
 
+class Istruzione;
+
 // Access paths of the cash book "Zentovo".
 
+// The entry of the cash book where a walk over its rows stands, its fields read when asked
+// for, texts also as their stored UTF-8 bytes; valid until the walk moves on. A long walk
+// keeps what it needs without making a record, or a QString of every text.
+class RigaRegistrazione {
+public:
+    explicit RigaRegistrazione(const Istruzione &istruzione) : m_q(istruzione) {}
+
+    qint32 numeroProgressivo() const;
+    // The entries of one day follow each other in a walk by date: a day is read once.
+    QDate dataRegistrazione() const;
+    // Null views for null fields.
+    QByteArrayView operazioneUtf8() const;
+    QByteArrayView codiceIvaUtf8() const;
+    std::optional<Importo> entrate() const;
+    std::optional<Importo> uscite() const;
+    std::optional<Importo> imponibileIva() const;
+    std::optional<QDate> dataDocumento() const;
+
+    RegistrazioneCassa registrazione() const;
+
+private:
+    const Istruzione &m_q;
+    mutable QByteArray m_testoGiorno;
+    mutable QDate m_giorno;
+};
+
 // The entries of the month that starts at `primoGiorno`, in date order (entries of one day
-// by number), handed one at a time to `riga` with all their fields.
+// by number), handed one at a time to `riga`.
 void PercorriMese(ArchivioDati &archivio, QDate primoGiorno,
-                  const std::function<void(const RegistrazioneCassa &)> &riga);
+                  const std::function<void(const RigaRegistrazione &)> &riga);
 
 std::optional<RegistrazioneCassa> CercaRegistrazione(ArchivioDati &archivio, qint32 numero);
 

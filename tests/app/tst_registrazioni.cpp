@@ -46,7 +46,7 @@ struct Finestra {
     QList<qint32> numeriDelMese(QDate mese)
     {
         QList<qint32> numeri;
-        PercorriMese(prova.archivio(), mese, [&](const RegistrazioneCassa &r) { numeri << r.numeroProgressivo; });
+        PercorriMese(prova.archivio(), mese, [&](const RigaRegistrazione &r) { numeri << r.numeroProgressivo(); });
         return numeri;
     }
     Importo entrateSalvate(int anno, int mese)

@@ -117,8 +117,8 @@ void TestRegister::meseRegistro()
     registro.caricaTotaliPrecedenti(a);
     QCOMPARE(registro.primoGiorno(), mese);
     QList<qint32> letti;
-    for (const RegistrazioneCassa &r : registro.voci())
-        letti << r.numeroProgressivo;
+    for (qsizetype i = 0; i < registro.quante(); ++i)
+        letti << registro.voce(i).numeroProgressivo;
     QCOMPARE(letti, numeri);
     const TotaliRegistro &t = registro.totali();
     QCOMPARE(QList<Importo>({t.entrateMese, t.usciteMese, t.entratePrecedenti, t.uscitePrecedenti}),
@@ -126,12 +126,12 @@ void TestRegister::meseRegistro()
                              ValoreImporto(totali[3])}));
     // The entries keep every field as stored, amounts at four decimals, null as null.
     if (mese.month() == 12) {
-        const RegistrazioneCassa &conIva = registro.voci()[1];
+        const RegistrazioneCassa conIva = registro.voce(1);
         QCOMPARE(conIva.uscite, ValoreImporto("1,0049"));
         QCOMPARE(conIva.codiceIva, "022");
         QCOMPARE(conIva.imponibileIva, ValoreImporto("1,0049"));
         QCOMPARE(conIva.dataDocumento, QDate(2004, 12, 10));
-        QVERIFY(!registro.voci()[0].uscite);
+        QVERIFY(!registro.voce(0).uscite);
     }
 }
 

@@ -57,7 +57,7 @@ int codiceApertura(const QString &percorso, int attesaMs = 3000)
 QList<qint32> numeriDelMese(ArchivioDati &archivio, QDate primoGiorno)
 {
     QList<qint32> numeri;
-    PercorriMese(archivio, primoGiorno, [&](const RegistrazioneCassa &r) { numeri.append(r.numeroProgressivo); });
+    PercorriMese(archivio, primoGiorno, [&](const RigaRegistrazione &r) { numeri.append(r.numeroProgressivo()); });
     return numeri;
 }
 
