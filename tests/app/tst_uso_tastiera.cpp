@@ -111,6 +111,7 @@ private slots:
     void clessidraPerTuttoLInserimento();
     void finestreSullaPrincipale_data();
     void finestreSullaPrincipale();
+    void tabulazioneEsceDallaGriglia();
 };
 
 void TestUsoTastiera::fuocoDopoMessaggio_data()
@@ -380,6 +381,16 @@ void TestUsoTastiera::finestreSullaPrincipale()
         dialogo = std::make_unique<FRMINFO>(f.finestra.get());
     const QPoint scarto = dialogo->frameGeometry().center() - f.finestra->frameGeometry().center();
     QVERIFY2(scarto.manhattanLength() <= 2, qPrintable(QString("%1,%2").arg(scarto.x()).arg(scarto.y())));
+}
+
+void TestUsoTastiera::tabulazioneEsceDallaGriglia()
+{
+    Finestra f(false);
+    auto *griglia = f.w<QWidget>("grdGesca");
+    griglia->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(griglia->hasFocus());
+    Finestra::tasto(Qt::Key_Tab);
+    QTRY_VERIFY(f.data()->hasFocus());
 }
 
 QTEST_MAIN(TestUsoTastiera)
