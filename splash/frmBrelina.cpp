@@ -3,6 +3,7 @@
 #include "controls/Centratura.h"
 #include "core/Twip.h"
 
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPixmap>
@@ -46,10 +47,16 @@ void frmBrelina::mostra()
     m_imgLogo->setGeometry(5, 5, width() - 9, height() - 9);
     m_imgLogo->setPixmap(QPixmap(Immagine));
     m_imgLogo->show();
-    // The dialog's own event loop keeps the window painted while it waits; a timer, not the
-    // clock, ends the wait, so a start just before midnight is no different.
+    // A timer, not the clock, ends the wait, so a start just before midnight is no different.
+    // The wait has its own event loop, entered only if the splash is still up once shown: a
+    // short wait can end while the window is being shown, and a loop entered after that would
+    // never be left.
+    QEventLoop attesa;
+    connect(this, &QDialog::finished, &attesa, &QEventLoop::quit);
     QTimer::singleShot(Durata * 1000, this, &QDialog::accept);
-    exec();
+    open();
+    if (isVisible())
+        attesa.exec();
 }
 
 void clsViewPicture::Brelina(const QString &immagine, int durata)

@@ -19,6 +19,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -118,6 +119,8 @@ private slots:
     void scorrimento();
     void istanzaUnica();
     void splashSenzaImmagine();
+    void splashSiChiude_data();
+    void splashSiChiude();
 };
 
 void TestZentovo::initTestCase()
@@ -434,6 +437,30 @@ void TestZentovo::splashSenzaImmagine()
     QCOMPARE(messaggi.mostrati.size(), 1);
     QCOMPARE(messaggi.mostrati[0].testo, "Impossibile trovare l'immagine");
     QCOMPARE(messaggi.beep_, 1);
+}
+
+void TestZentovo::splashSiChiude_data()
+{
+    QTest::addColumn<int>("durata");
+    QTest::newRow("nessuna attesa") << 0;
+    QTest::newRow("un secondo") << 1;
+}
+
+// The splash returns after its wait, however short, and leaves no window up; a splash whose
+// wait ended while it was being shown used to keep the start-up waiting for ever.
+void TestZentovo::splashSiChiude()
+{
+    QFETCH(int, durata);
+    QTemporaryDir cartella;
+    QImage immagine(8, 8, QImage::Format_RGB32);
+    immagine.fill(Qt::red);
+    const QString file = cartella.filePath("LOGOINI.JPG");
+    QVERIFY(immagine.save(file, "JPG"));
+    MessaggiFinti messaggi;
+    clsViewPicture(messaggi).Brelina(file, durata);
+    QVERIFY(messaggi.mostrati.isEmpty());
+    for (QWidget *finestra : QApplication::topLevelWidgets())
+        QVERIFY(!finestra->isVisible());
 }
 
 QTEST_MAIN(TestZentovo)
