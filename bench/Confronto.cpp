@@ -1,5 +1,6 @@
 #include "Confronto.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -16,21 +17,30 @@ void ConfrontaConNuda(benchmark::State &state, const std::function<void()> &misu
         f();
         return Secondi(Orologio::now() - inizio);
     };
+    // Each iteration times the two sides back to back; the ratio reported is the median of the
+    // iterations' own ratios, so a burst of load from another process on this shared machine,
+    // which hits one pair, does not move it.
+    std::vector<double> rapporti;
     bool primaNuda = false;
     for (auto _ : state) {
+        Secondi nudaQuesta{};
         if (primaNuda)
-            tempoNudo += misura(nuda);
+            nudaQuesta = misura(nuda);
         const Secondi questa = misura(misurata);
         tempoMisurata += questa;
         state.SetIterationTime(questa.count());
         if (!primaNuda)
-            tempoNudo += misura(nuda);
+            nudaQuesta = misura(nuda);
+        tempoNudo += nudaQuesta;
+        rapporti.push_back(questa / nudaQuesta);
         primaNuda = !primaNuda;
     }
     const double iterazioni = double(state.iterations());
     state.counters["misurata_ms"] = 1000 * tempoMisurata.count() / iterazioni;
     state.counters["nuda_ms"] = 1000 * tempoNudo.count() / iterazioni;
-    state.counters["rapporto"] = tempoMisurata / tempoNudo;
+    const auto mezzo = rapporti.begin() + std::ptrdiff_t(rapporti.size() / 2);
+    std::nth_element(rapporti.begin(), mezzo, rapporti.end());
+    state.counters["rapporto"] = rapporti.empty() ? 0.0 : *mezzo;
 }
 
 void RapportiNudi::ReportRuns(const std::vector<Run> &runs)

@@ -10,7 +10,7 @@
 // `misurata` and its bare baseline `nuda` in turn, each going first every other iteration so
 // that neither gets the warmer cache; `prepara`, untimed, comes before each of them. The
 // benchmark's time is that of `misurata` (register it with UseManualTime()); the counters give
-// both times per iteration and their ratio, "rapporto".
+// both mean times per iteration and "rapporto", the median of the iterations' own ratios.
 void ConfrontaConNuda(benchmark::State &state, const std::function<void()> &misurata, const std::function<void()> &nuda,
                       const std::function<void()> &prepara = {});
 
