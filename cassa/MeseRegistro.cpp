@@ -8,33 +8,32 @@ RegistrazioneCassa MeseRegistro::voce(qsizetype indice) const
     RegistrazioneCassa r;
     r.numeroProgressivo = v.numero;
     r.dataRegistrazione = v.data;
-    if (v.operazione >= 0)
-        r.operazione = testo(v.operazione, v.lunghezzaOperazione);
+    r.operazione = testo(v.inizioTesti, v.lunghezzaOperazione);
     r.entrate = v.entrate;
     r.uscite = v.uscite;
-    if (v.codiceIva >= 0)
-        r.codiceIva = testo(v.codiceIva, v.lunghezzaCodiceIva);
+    r.codiceIva = testo(v.inizioTesti + size_t(std::max(v.lunghezzaOperazione, 0)), v.lunghezzaCodiceIva);
     r.imponibileIva = v.imponibileIva;
     r.dataDocumento = v.dataDocumento;
     return r;
 }
 
-QString MeseRegistro::testo(qsizetype inizio, qsizetype lunghezza) const
+std::optional<QString> MeseRegistro::testo(size_t inizio, qint32 lunghezza) const
 {
-    return QString::fromUtf8(QByteArrayView(m_testi).sliced(inizio, lunghezza));
+    if (lunghezza == Nullo)
+        return std::nullopt;
+    return QString::fromUtf8(QByteArrayView(m_testi.data() + inizio, lunghezza));
 }
 
 void MeseRegistro::accoda(Voce voce, QByteArrayView operazione, QByteArrayView codiceIva)
 {
+    voce.inizioTesti = m_testi.size();
     if (!operazione.isNull()) {
-        voce.operazione = m_testi.size();
-        voce.lunghezzaOperazione = operazione.size();
-        m_testi.append(operazione.data(), operazione.size());
+        voce.lunghezzaOperazione = qint32(operazione.size());
+        m_testi.append(operazione.data(), size_t(operazione.size()));
     }
     if (!codiceIva.isNull()) {
-        voce.codiceIva = m_testi.size();
-        voce.lunghezzaCodiceIva = codiceIva.size();
-        m_testi.append(codiceIva.data(), codiceIva.size());
+        voce.lunghezzaCodiceIva = qint32(codiceIva.size());
+        m_testi.append(codiceIva.data(), size_t(codiceIva.size()));
     }
     m_voci.push_back(voce);
 }
@@ -44,7 +43,7 @@ void MeseRegistro::carica(ArchivioDati &archivio, QDate primoGiorno, const std::
     m_primoGiorno = QDate(primoGiorno.year(), primoGiorno.month(), 1);
     // Emptied, keeping the room: the next month is likely as long as the last.
     m_voci.clear();
-    m_testi.truncate(0);
+    m_testi.clear();
     m_totali.entrateMese = Importo();
     m_totali.usciteMese = Importo();
     int daAvvisare = 5;

@@ -9,6 +9,7 @@
 #include <QDate>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 class RigaRegistrazione;
@@ -41,8 +42,9 @@ public:
     void aggiungi(const RegistrazioneCassa &registrazione, const TotaliMese &totaliSalvati);
 
 private:
-    // One entry kept compact: its texts lie in m_testi as UTF-8, so a load makes no string of
-    // its own per entry; they become QStrings only for the rows drawn, copied or printed.
+    // One entry kept compact: its texts lie in m_testi as UTF-8, the operation then the VAT
+    // code, so a load makes no string of its own per entry; they become QStrings only for the
+    // rows drawn, copied or printed.
     struct Voce {
         qint32 numero = 0;
         QDate data;
@@ -50,17 +52,18 @@ private:
         std::optional<Importo> uscite;
         std::optional<Importo> imponibileIva;
         std::optional<QDate> dataDocumento;
-        qsizetype operazione = -1; // where the text starts in m_testi; -1 for null
-        qsizetype lunghezzaOperazione = 0;
-        qsizetype codiceIva = -1;
-        qsizetype lunghezzaCodiceIva = 0;
+        size_t inizioTesti = 0;
+        qint32 lunghezzaOperazione = Nullo; // in bytes
+        qint32 lunghezzaCodiceIva = Nullo;
     };
+    static constexpr qint32 Nullo = -1;
 
     void accoda(Voce voce, QByteArrayView operazione, QByteArrayView codiceIva);
-    QString testo(qsizetype inizio, qsizetype lunghezza) const;
+    std::optional<QString> testo(size_t inizio, qint32 lunghezza) const;
 
     QDate m_primoGiorno;
     std::vector<Voce> m_voci;
-    QByteArray m_testi;
+    // A std::string: appending to it is a plain copy, and a month load appends to it per entry.
+    std::string m_testi;
     TotaliRegistro m_totali;
 };

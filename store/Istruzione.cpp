@@ -14,7 +14,8 @@ sqlite3_value *valore(sqlite3_stmt *istruzione, int colonna)
 
 } // namespace
 
-// Read without going through a general date parser: the month read does it per row.
+// Read without going through a general date parser or the calendar: the month read does it for
+// two dates of every entry.
 std::optional<QDate> LeggiDataArchivio(QByteArrayView testo)
 {
     const auto *t = reinterpret_cast<const unsigned char *>(testo.data());
@@ -29,8 +30,19 @@ std::optional<QDate> LeggiDataArchivio(QByteArrayView testo)
         }
         return v;
     };
-    const QDate data(cifre(0, 4), cifre(5, 2), cifre(8, 2));
-    return data.isValid() ? std::optional<QDate>(data) : std::nullopt;
+    const int anno = cifre(0, 4), mese = cifre(5, 2), giorno = cifre(8, 2);
+    // The calendar has no year 0: 1 BC comes before AD 1.
+    if (anno <= 0 || mese < 1 || mese > 12 || giorno < 1)
+        return std::nullopt;
+    const bool bisestile = (anno % 4 == 0 && anno % 100 != 0) || anno % 400 == 0;
+    static constexpr int giorniDelMese[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (giorno > giorniDelMese[mese - 1] + (mese == 2 && bisestile ? 1 : 0))
+        return std::nullopt;
+    // The Julian day of a Gregorian date (Fliegel and Van Flandern), in whole numbers.
+    const int a = (14 - mese) / 12;
+    const qint64 y = anno + 4800 - a;
+    const int m = mese + 12 * a - 3;
+    return QDate::fromJulianDay(giorno + (153 * m + 2) / 5 + 365 * y + y / 4 - y / 100 + y / 400 - 32045);
 }
 
 QString TestoDataArchivio(QDate data)

@@ -79,6 +79,8 @@ private slots:
     void fileSolaLettura();
     void codiceErrore();
     void formattaCampo();
+    void dataArchivio_data();
+    void dataArchivio();
     void letturaDelMese();
     void registrazioni();
     void testoDigitatoComeDato();
@@ -194,6 +196,40 @@ void TestStore::formattaCampo()
     QCOMPARE(FormattaCampo(std::optional<QString>(), "x"), "x");
     QCOMPARE(LeggiCampo(std::optional<QString>(), QString()), QString());
     QCOMPARE(LeggiCampo(std::optional<bool>(), false), false);
+}
+
+void TestStore::dataArchivio_data()
+{
+    QTest::addColumn<QByteArray>("testo");
+    QTest::addColumn<QDate>("attesa"); // invalid: not a date
+    QTest::newRow("anno gestito") << QByteArray("2004-03-15") << QDate(2004, 3, 15);
+    QTest::newRow("primo giorno") << QByteArray("0001-01-01") << QDate(1, 1, 1);
+    QTest::newRow("ultimo giorno") << QByteArray("9999-12-31") << QDate(9999, 12, 31);
+    QTest::newRow("29 febbraio bisestile") << QByteArray("2004-02-29") << QDate(2004, 2, 29);
+    QTest::newRow("29 febbraio 2000") << QByteArray("2000-02-29") << QDate(2000, 2, 29);
+    QTest::newRow("29 febbraio 1900") << QByteArray("1900-02-29") << QDate();
+    QTest::newRow("29 febbraio non bisestile") << QByteArray("2005-02-29") << QDate();
+    QTest::newRow("31 aprile") << QByteArray("2005-04-31") << QDate();
+    QTest::newRow("31 dicembre") << QByteArray("2005-12-31") << QDate(2005, 12, 31);
+    QTest::newRow("mese 13") << QByteArray("2005-13-01") << QDate();
+    QTest::newRow("mese 0") << QByteArray("2005-00-10") << QDate();
+    QTest::newRow("giorno 0") << QByteArray("2005-01-00") << QDate();
+    QTest::newRow("anno 0") << QByteArray("0000-01-01") << QDate();
+    QTest::newRow("ora in coda") << QByteArray("2005-01-01 00:00") << QDate();
+    QTest::newRow("cifra mancante") << QByteArray("2005-1-01") << QDate();
+    QTest::newRow("lettera") << QByteArray("2005-0a-01") << QDate();
+    QTest::newRow("vuoto") << QByteArray("") << QDate();
+}
+
+// A stored date is read only when it is a real day of the calendar, and then as that day.
+void TestStore::dataArchivio()
+{
+    QFETCH(QByteArray, testo);
+    QFETCH(QDate, attesa);
+    const std::optional<QDate> letta = LeggiDataArchivio(testo);
+    QCOMPARE(letta.has_value(), attesa.isValid());
+    if (letta)
+        QCOMPARE(*letta, attesa);
 }
 
 void TestStore::letturaDelMese()
