@@ -9,12 +9,26 @@ RegistrazioneCassa MeseRegistro::voce(qsizetype indice) const
     r.numeroProgressivo = v.numero;
     r.dataRegistrazione = v.data;
     r.operazione = testo(v.inizioTesti, v.lunghezzaOperazione);
-    r.entrate = v.entrate;
-    r.uscite = v.uscite;
+    r.entrate = v.importo(v.entrate, Voce::EntrateNulle);
+    r.uscite = v.importo(v.uscite, Voce::UsciteNulle);
     r.codiceIva = testo(v.inizioTesti + size_t(std::max(v.lunghezzaOperazione, 0)), v.lunghezzaCodiceIva);
-    r.imponibileIva = v.imponibileIva;
-    r.dataDocumento = v.dataDocumento;
+    r.imponibileIva = v.importo(v.imponibileIva, Voce::ImponibileNullo);
+    if (v.dataDocumento.isValid())
+        r.dataDocumento = v.dataDocumento;
     return r;
+}
+
+void MeseRegistro::Voce::leggiImporto(const std::optional<Importo> &letto, Importo &campo, quint8 bitNullo)
+{
+    if (letto)
+        campo = *letto;
+    else
+        importiNulli |= bitNullo;
+}
+
+std::optional<Importo> MeseRegistro::Voce::importo(Importo campo, quint8 bitNullo) const
+{
+    return importiNulli & bitNullo ? std::nullopt : std::optional<Importo>(campo);
 }
 
 std::optional<QString> MeseRegistro::testo(size_t inizio, qint32 lunghezza) const
@@ -51,12 +65,13 @@ void MeseRegistro::carica(ArchivioDati &archivio, QDate primoGiorno, const std::
         Voce v;
         v.numero = riga.numeroProgressivo();
         v.data = riga.dataRegistrazione();
-        v.entrate = riga.entrate();
-        v.uscite = riga.uscite();
-        v.imponibileIva = riga.imponibileIva();
-        v.dataDocumento = riga.dataDocumento();
-        m_totali.entrateMese += ImportoADueDecimali(v.entrate);
-        m_totali.usciteMese += ImportoADueDecimali(v.uscite);
+        v.leggiImporto(riga.entrate(), v.entrate, Voce::EntrateNulle);
+        v.leggiImporto(riga.uscite(), v.uscite, Voce::UsciteNulle);
+        v.leggiImporto(riga.imponibileIva(), v.imponibileIva, Voce::ImponibileNullo);
+        v.dataDocumento = riga.dataDocumento().value_or(QDate());
+        // A null amount is an empty cell and adds nothing.
+        m_totali.entrateMese += v.entrate.alCentesimo();
+        m_totali.usciteMese += v.uscite.alCentesimo();
         accoda(v, riga.operazioneUtf8(), riga.codiceIvaUtf8());
         if (--daAvvisare == 0) {
             daAvvisare = 5;
@@ -78,9 +93,13 @@ void MeseRegistro::caricaTotaliPrecedenti(ArchivioDati &archivio)
 
 void MeseRegistro::aggiungi(const RegistrazioneCassa &registrazione, const TotaliMese &totaliSalvati)
 {
-    const Voce v{registrazione.numeroProgressivo, registrazione.dataRegistrazione,
-                 registrazione.entrate,           registrazione.uscite,
-                 registrazione.imponibileIva,     registrazione.dataDocumento};
+    Voce v;
+    v.numero = registrazione.numeroProgressivo;
+    v.data = registrazione.dataRegistrazione;
+    v.leggiImporto(registrazione.entrate, v.entrate, Voce::EntrateNulle);
+    v.leggiImporto(registrazione.uscite, v.uscite, Voce::UsciteNulle);
+    v.leggiImporto(registrazione.imponibileIva, v.imponibileIva, Voce::ImponibileNullo);
+    v.dataDocumento = registrazione.dataDocumento.value_or(QDate());
     const QByteArray operazione = registrazione.operazione ? registrazione.operazione->toUtf8() : QByteArray();
     const QByteArray codiceIva = registrazione.codiceIva ? registrazione.codiceIva->toUtf8() : QByteArray();
     accoda(v, registrazione.operazione ? QByteArrayView(operazione) : QByteArrayView(),

@@ -45,16 +45,23 @@ private:
     // One entry kept compact: its texts lie in m_testi as UTF-8, the operation then the VAT
     // code, so a load makes no string of its own per entry; they become QStrings only for the
     // rows drawn, copied or printed.
+    // A null field is a flag or an invalid date rather than an optional: half the room per entry,
+    // and a long month is written into memory once per load.
     struct Voce {
-        qint32 numero = 0;
         QDate data;
-        std::optional<Importo> entrate;
-        std::optional<Importo> uscite;
-        std::optional<Importo> imponibileIva;
-        std::optional<QDate> dataDocumento;
+        QDate dataDocumento; // invalid when there is none
+        Importo entrate;
+        Importo uscite;
+        Importo imponibileIva;
         size_t inizioTesti = 0;
+        qint32 numero = 0;
         qint32 lunghezzaOperazione = Nullo; // in bytes
         qint32 lunghezzaCodiceIva = Nullo;
+        quint8 importiNulli = 0; // the bits of the amounts stored as null
+
+        enum : quint8 { EntrateNulle = 1, UsciteNulle = 2, ImponibileNullo = 4 };
+        void leggiImporto(const std::optional<Importo> &letto, Importo &campo, quint8 bitNullo);
+        std::optional<Importo> importo(Importo campo, quint8 bitNullo) const;
     };
     static constexpr qint32 Nullo = -1;
 
