@@ -9,6 +9,7 @@
 #include <QTemporaryFile>
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace {
 
@@ -55,6 +56,11 @@ void copiaPagine(sqlite3 *origine, const QString &percorso, const std::atomic<bo
 {
     sqlite3 *copia = nullptr;
     int rc = sqlite3_open_v2(QFile::encodeName(percorso).constData(), &copia, SQLITE_OPEN_READWRITE, nullptr);
+    // A file of its own that nobody else reads needs no rollback journal, nor a flush to disk at
+    // every step: a copy broken off is removed whole, and the one kept is flushed once, at the
+    // end, while the disk has had the time of its check to write most of it.
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(copia, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_backup *backup = sqlite3_backup_init(copia, "main", origine, "main");
         if (!backup) {
@@ -96,12 +102,21 @@ void CopiaArchivio(const QString &sorgente, const QString &destinazione, const s
     copiaPagine(origine.connessione(), file.percorso(), interrompi);
     {
         ArchivioDati copia(file.percorso(), ArchivioDati::Accesso::SolaLettura);
+        // Read through a memory map, the check of a file only this copy uses skips a copy of
+        // every page it reads.
+        copia.esegui("PRAGMA mmap_size = 1073741824");
         if (!ArchivioIntegro(copia))
             throw ErroreArchivio(
                 SQLITE_CORRUPT,
                 QStringLiteral("La copia %1 non ha superato la verifica").arg(QDir::toNativeSeparators(destinazione)));
     }
-    // Only a checked copy takes the place of what the destination held.
+    QFile scritta(file.percorso());
+    if (!scritta.open(QIODevice::ReadWrite) || fsync(scritta.handle()) != 0)
+        throw ErroreArchivio(
+            SQLITE_IOERR,
+            QStringLiteral("Impossibile scrivere sul disco la copia %1").arg(QDir::toNativeSeparators(destinazione)));
+    scritta.close();
+    // Only a checked copy, on disk, takes the place of what the destination held.
     if (QFileInfo::exists(destinazione) && !QFile::remove(destinazione))
         throw ErroreArchivio(SQLITE_CANTOPEN,
                              QStringLiteral("Impossibile sostituire %1").arg(QDir::toNativeSeparators(destinazione)));
