@@ -12,8 +12,9 @@ namespace {
 
 const QString titolo = QStringLiteral("ZENTOVO");
 
-// A short reason for the archive failures a user can meet at start.
-QString motivo(int codice, const QString &percorso)
+} // namespace
+
+QString MotivoArchivioInutilizzabile(int codice, const QString &percorso)
 {
     switch (codice) {
     case SQLITE_BUSY: return QStringLiteral("L'archivio è in uso da un altro programma.");
@@ -32,10 +33,9 @@ QString motivo(int codice, const QString &percorso)
     }
 }
 
-} // namespace
-
-Avvio::Avvio(const QString &cartella, Messaggi &messaggi)
-    : m_cartella(cartella), m_messaggi(messaggi), m_istanza(cartella)
+Avvio::Avvio(const QString &percorsoArchivio, Messaggi &messaggi)
+    : m_percorso(percorsoArchivio), m_cartella(QFileInfo(percorsoArchivio).absolutePath()), m_messaggi(messaggi),
+      m_istanza(m_cartella)
 {}
 
 Avvio::~Avvio() = default;
@@ -58,11 +58,10 @@ ArchivioDati *Avvio::apri()
         return nullptr;
     }
 
-    const QString percorso = QDir(m_cartella).filePath(QStringLiteral("ZENTOVO.MDB"));
     try {
-        m_archivio = std::make_unique<ArchivioDati>(percorso);
+        m_archivio = std::make_unique<ArchivioDati>(m_percorso);
     } catch (const ErroreArchivio &errore) {
-        MostraArchivioInutilizzabile(m_messaggi, percorso, errore.codice());
+        MostraArchivioInutilizzabile(m_messaggi, m_percorso, errore.codice());
         return nullptr;
     }
     return m_archivio.get();
@@ -77,13 +76,17 @@ void Avvio::controlla(frmZentovo &finestra)
     });
     QObject::connect(m_controllo.get(), &ControlloArchivio::totaliRiallineati, &finestra,
                      [&finestra] { finestra.vista().AggiornaTotaliPrecedenti(); });
+    // Only a file known to be sound is worth a copy; one made of a damaged file would push a
+    // good copy out.
+    QObject::connect(m_controllo.get(), &ControlloArchivio::archivioIntegro, &finestra,
+                     [this] { m_copia = std::make_unique<CopiaAvvio>(m_percorso, m_messaggi); });
 }
 
 void MostraArchivioInutilizzabile(Messaggi &messaggi, const QString &percorso, int codice)
 {
     messaggi.beep();
     messaggi.mostra(QStringLiteral("Impossibile usare l'archivio\r%1\r\r%2\r\rCodice errore = %3")
-                        .arg(QDir::toNativeSeparators(percorso), motivo(codice, percorso))
+                        .arg(QDir::toNativeSeparators(percorso), MotivoArchivioInutilizzabile(codice, percorso))
                         .arg(codice),
                     titolo, Messaggi::Icona::Esclamazione, Messaggi::Pulsanti::Ok);
 }

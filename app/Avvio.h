@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ControlloArchivio.h"
+#include "CopiaAvvio.h"
 #include "IstanzaUnica.h"
 #include "core/Messaggi.h"
 #include "store/ArchivioDati.h"
@@ -11,11 +12,11 @@
 
 class frmZentovo;
 
-// The start of the program from its folder: the lock that keeps a second copy out, the archive
-// ZENTOVO.MDB of the folder and its check. Holds all three for the whole run.
+// The start of the program on its archive: the lock in the archive's folder that keeps a second
+// copy out, the archive and its check, then the day's safety copy. Holds them for the whole run.
 class Avvio {
 public:
-    Avvio(const QString &cartella, Messaggi &messaggi);
+    Avvio(const QString &percorsoArchivio, Messaggi &messaggi);
     ~Avvio();
 
     // The archive, or nullptr after the message that ends the program; nothing has been
@@ -24,18 +25,25 @@ public:
 
     // Starts the check of the open archive in the background and ties its outcome to the
     // main window: a damaged archive closes it and ends the program, totals put right show at
-    // once in the totals brought forward.
+    // once in the totals brought forward. A sound archive then gets its safety copy.
     void controlla(frmZentovo &finestra);
     const ControlloArchivio &controllo() const { return *m_controllo; }
+    // The safety copy, once the check has passed.
+    const CopiaAvvio *copia() const { return m_copia.get(); }
 
 private:
+    QString m_percorso;
     QString m_cartella;
     Messaggi &m_messaggi;
     IstanzaUnica m_istanza;
     std::unique_ptr<ArchivioDati> m_archivio;
     std::unique_ptr<ControlloArchivio> m_controllo;
+    std::unique_ptr<CopiaAvvio> m_copia;
 };
 
 // The message of an archive the program cannot work on, with the reason of `codice` (SQLite's
 // code, or one of ErroreArchivio's own).
 void MostraArchivioInutilizzabile(Messaggi &messaggi, const QString &percorso, int codice);
+// A short reason for an archive failure a user can meet: `codice` is SQLite's code, or one of
+// ErroreArchivio's own.
+QString MotivoArchivioInutilizzabile(int codice, const QString &percorso);

@@ -98,4 +98,5 @@ void ControlloArchivio::concludi()
         m_messaggi.mostra(TestoErroreTabella(QStringLiteral("Totali di Cassa"), codice), QStringLiteral("ZENTOVO"),
                           Messaggi::Icona::Esclamazione);
     }
+    emit archivioIntegro();
 }

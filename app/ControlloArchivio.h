@@ -32,6 +32,8 @@ public:
     bool inutilizzabile() const { return m_inutilizzabile; }
 
 signals:
+    // The file passed its check; the totals have been dealt with.
+    void archivioIntegro();
     // After its message: the program ends.
     void archivioInutilizzabile();
     // The stored totals of some months changed, and with them the totals brought forward.

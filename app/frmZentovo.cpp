@@ -1,6 +1,7 @@
 #include "frmZentovo.h"
 
-#include "cassa/RigaGriglia.h"
+#include "DatiStampa.h"
+#include "MenuGriglia.h"
 #include "controls/CampoData.h"
 #include "controls/FormattazioneCampi.h"
 #include "controls/ValutaBox.h"
@@ -86,6 +87,8 @@ frmZentovo::frmZentovo(ArchivioDati &archivio, Messaggi &messaggi, QWidget *pare
                                findChild<ValutaBox *>("txtImponibileIva"), findChild<ValutaBox *>("txtImpostaIva"),
                                findChild<CampoData *>("txtDataDoc"), findChild<QPushButton *>("cmdIns"),
                                findChild<QPushButton *>("cmdVar"), findChild<QPushButton *>("cmdCanc")});
+
+    m_menuGriglia = new MenuGriglia(m_archivio, m_messaggi, *m_vista, this);
 
     for (const char *nome : controlliScorrimento) {
         // An amount control takes the focus in its inner box.
@@ -313,17 +316,7 @@ void frmZentovo::avvia(QDate oggi)
 void frmZentovo::cmdStampa_Click()
 {
     // The month as the grid and the totals area show it, in the grid's order.
-    const MeseRegistro &mese = m_vista->mese();
-    DatiStampaMese dati;
-    dati.mese = mese.primoGiorno().month() - 1;
-    dati.anno = QString::number(mese.primoGiorno().year());
-    for (qsizetype i = 0; i < mese.quante(); ++i)
-        dati.righe << RigaGriglia::daRegistrazione(mese.voce(i)).celle();
-    const std::array<QString, 8> totali = m_vista->testiTotali();
-    dati.entrateMese = totali[0];
-    dati.usciteMese = totali[1];
-    dati.saldoFineMese = totali[2];
-    StampaMese(m_messaggi, *m_sceltaStampante, dati);
+    StampaMese(m_messaggi, *m_sceltaStampante, DatiStampaDelMese(m_vista->mese(), m_vista->testiTotali()));
 }
 
 void frmZentovo::cmdServizi_Click()

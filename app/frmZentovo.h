@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QMainWindow>
 
+class MenuGriglia;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -36,6 +37,7 @@ public:
     void cmdServizi_Click();
 
     VistaMese &vista() { return *m_vista; }
+    MenuGriglia &menuGriglia() { return *m_menuGriglia; }
     AreaRegistrazione &area() { return *m_area; }
     bool gestioneIva() const { return m_gestioneIva; }
     const QString &codiceIvaStandard() const { return m_codiceIvaStandard; }
@@ -56,6 +58,7 @@ private:
     Messaggi &m_messaggi;
     VistaMese *m_vista = nullptr;
     AreaRegistrazione *m_area = nullptr;
+    MenuGriglia *m_menuGriglia = nullptr;
 
     // Parameters
     bool m_gestioneIva = false;

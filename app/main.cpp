@@ -1,4 +1,5 @@
 #include "Avvio.h"
+#include "RigaDiComando.h"
 #include "controls/CampiUnaRiga.h"
 #include "controls/MessaggiQt.h"
 #include "frmZentovo.h"
@@ -22,6 +23,9 @@ int attesaSplash()
 
 int main(int argc, char *argv[])
 {
+    const RigaDiComando riga(argc, argv);
+    if (riga.senzaFinestra())
+        return riga.esegui(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zentovo"));
     CampiSuUnaRiga(app);
@@ -32,7 +36,7 @@ int main(int argc, char *argv[])
     if (const int attesa = attesaSplash(); attesa > 0)
         clsViewPicture(messaggi).Brelina(cartella.filePath(QStringLiteral("LOGOINI.JPG")), attesa);
 
-    Avvio avvio(cartella.path(), messaggi);
+    Avvio avvio(riga.percorsoArchivio(), messaggi);
     ArchivioDati *archivio = avvio.apri();
     if (!archivio)
         return 1;

@@ -160,10 +160,15 @@ bool EseguiStampa(Messaggi &messaggi, SuperficieStampa &superficie, const DatiSt
     }
 }
 
+void PreparaFoglioMese(QPrinter &stampante)
+{
+    stampante.setPageSize(QPageSize(QPageSize::A4));
+}
+
 bool StampaMese(Messaggi &messaggi, SceltaStampante &scelta, const DatiStampaMese &dati)
 {
     QPrinter stampante(QPrinter::HighResolution);
-    stampante.setPageSize(QPageSize(QPageSize::A4));
+    PreparaFoglioMese(stampante);
     return StampaMese(messaggi, scelta, dati, stampante);
 }
 

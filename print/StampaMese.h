@@ -24,6 +24,10 @@ struct DatiStampaMese {
     QDate oggi = QDate::currentDate(); // the print date in the heading
 };
 
+// The paper the month print is laid out for, A4, on a printer made with QPrinter::HighResolution:
+// the print, its preview and its PDF file all start from it, so they have the same pages.
+void PreparaFoglioMese(QPrinter &stampante);
+
 // Draws the whole job on the surface and ends the document; raises ErroreStampante.
 void DisegnaMese(SuperficieStampa &superficie, const DatiStampaMese &dati);
 

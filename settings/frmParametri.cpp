@@ -1,5 +1,6 @@
 #include "frmParametri.h"
 
+#include "cassa/CopieArchivio.h"
 #include "controls/Centratura.h"
 #include "controls/FormattazioneCampi.h"
 #include "core/Messaggi.h"
@@ -174,6 +175,15 @@ void frmParametri::cmdAnnulla_Click()
 
 void frmParametri::cmdAzzeraArchivi_Click()
 {
+    // The books as they are, copied before they can be emptied. The question comes all the same:
+    // told that the copy failed, the user can still answer No.
+    try {
+        CursoreAttesa attesa(m_messaggi);
+        CopieArchivio(m_percorsoArchivio).copia(QDateTime::currentDateTime());
+    } catch (const std::exception &errore) {
+        AvvisaCopiaNonRiuscita(m_messaggi, titolo(), CopieArchivio(m_percorsoArchivio).cartella(),
+                               CodiceErrore(errore));
+    }
     m_messaggi.beep();
     if (m_messaggi.mostra(QStringLiteral("Si desidera proseguire cancellando tutte le registrazioni?"),
                           QStringLiteral("ATTENZIONE: Operazione irreversibile"), Messaggi::Icona::Domanda,

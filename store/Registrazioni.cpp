@@ -82,16 +82,22 @@ RegistrazioneCassa RigaRegistrazione::registrazione() const
     return r;
 }
 
-void PercorriMese(ArchivioDati &archivio, QDate primoGiorno, const std::function<void(const RigaRegistrazione &)> &riga)
+void PercorriPeriodo(ArchivioDati &archivio, QDate dal, QDate al,
+                     const std::function<void(const RigaRegistrazione &)> &riga)
 {
     Istruzione q(archivio, "SELECT " CAMPI_REGISTRAZIONE " FROM \"Zentovo\" INDEXED BY \"Key Data Registrazione\""
                            " WHERE \"Data Registrazione\" >= ?1 AND \"Data Registrazione\" < ?2"
                            " ORDER BY \"Data Registrazione\", \"Numero Progressivo\"");
-    const QDate inizio(primoGiorno.year(), primoGiorno.month(), 1);
-    q.lega(1, inizio).lega(2, inizio.addMonths(1));
+    q.lega(1, dal).lega(2, al);
     const RigaRegistrazione corrente(q);
     while (q.passo())
         riga(corrente);
+}
+
+void PercorriMese(ArchivioDati &archivio, QDate primoGiorno, const std::function<void(const RigaRegistrazione &)> &riga)
+{
+    const QDate inizio(primoGiorno.year(), primoGiorno.month(), 1);
+    PercorriPeriodo(archivio, inizio, inizio.addMonths(1), riga);
 }
 
 std::optional<RegistrazioneCassa> CercaRegistrazione(ArchivioDati &archivio, qint32 numero)

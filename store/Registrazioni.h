@@ -39,8 +39,11 @@ private:
     mutable QDate m_giorno;
 };
 
-// The entries of the month that starts at `primoGiorno`, in date order (entries of one day
-// by number), handed one at a time to `riga`.
+// The entries dated from `dal` to the day before `al`, in date order (entries of one day by
+// number), handed one at a time to `riga`.
+void PercorriPeriodo(ArchivioDati &archivio, QDate dal, QDate al,
+                     const std::function<void(const RigaRegistrazione &)> &riga);
+// The same over the month that starts at `primoGiorno`.
 void PercorriMese(ArchivioDati &archivio, QDate primoGiorno,
                   const std::function<void(const RigaRegistrazione &)> &riga);
 

@@ -205,7 +205,7 @@ void TestAvvio::cartelleEArchivi()
 
     MessaggiFinti messaggi;
     {
-        Avvio avvio(cartella, messaggi);
+        Avvio avvio(QDir(cartella).filePath("ZENTOVO.MDB"), messaggi);
         ArchivioDati *aperto = avvio.apri();
         senzaPoteri.reset();
         if (aperto) {

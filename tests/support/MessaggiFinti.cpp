@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
+#include <QPrinter>
 #include <QTimer>
 
 namespace {
@@ -34,4 +35,14 @@ Messaggi::Risposta MessaggiFinti::mostra(const QString &testo, const QString &ti
     if (pulsanti == Pulsanti::Ok)
         return Risposta::Ok;
     return risposte.isEmpty() ? Risposta::Si : risposte.takeFirst();
+}
+
+bool MessaggiFinti::scegliStampante(QPrinter &stampante)
+{
+    ++dialoghiStampante;
+    if (!filePdf.isEmpty()) {
+        stampante.setOutputFormat(QPrinter::PdfFormat);
+        stampante.setOutputFileName(filePdf);
+    }
+    return stampanteScelta;
 }

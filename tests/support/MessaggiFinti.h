@@ -1,14 +1,16 @@
 #pragma once
 
+#include "controls/SceltaFile.h"
 #include "core/Messaggi.h"
 #include "print/SceltaStampante.h"
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // Records every message and answers questions from a script (Yes when the script is empty);
-// answers the print dialog too.
-class MessaggiFinti : public Messaggi, public SceltaStampante {
+// answers the print and save dialogs too.
+class MessaggiFinti : public Messaggi, public SceltaStampante, public SceltaFile {
 public:
     struct Messaggio {
         QString testo;
@@ -19,10 +21,11 @@ public:
 
     Risposta mostra(const QString &testo, const QString &titolo, Icona icona, Pulsanti pulsanti) override;
     void beep() override { ++beep_; }
-    bool scegliStampante(QPrinter &) override
+    bool scegliStampante(QPrinter &stampante) override;
+    QString fileDaSalvare(const QString &, const QString &proposto, const QString &) override
     {
-        ++dialoghiStampante;
-        return stampanteScelta;
+        fileProposti << proposto;
+        return fileScelto;
     }
     void cursoreAttesa() override { ++attese; }
     void cursoreNormale() override { attese = 0; }
@@ -32,6 +35,9 @@ public:
     int beep_ = 0;
     int dialoghiStampante = 0;
     bool stampanteScelta = true; // false: the user cancels the print dialog
+    QString filePdf;             // set: the user chooses to print into this PDF file
+    QStringList fileProposti;    // what each save dialog started from
+    QString fileScelto;          // empty: the user cancels the save dialog
     int attese = 0;
     // Each message is a real modal window: it takes the focus from the active window, which gets
     // it back as a window manager gives it, afterwards, from the event loop.

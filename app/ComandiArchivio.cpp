@@ -1,0 +1,176 @@
+#include "ComandiArchivio.h"
+
+#include "Avvio.h"
+#include "DatiStampa.h"
+#include "cassa/EsportazioneCsv.h"
+#include "cassa/MeseRegistro.h"
+#include "core/Calendario.h"
+#include "print/StampaMese.h"
+#include "print/SuperficieStampa.h"
+#include "print/SuperficieStampante.h"
+#include "store/ControlloIntegrita.h"
+#include "store/CopiaArchivio.h"
+#include "store/TotaliCassa.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QTextStream>
+
+#include <sqlite3.h>
+
+namespace {
+
+QString nativo(const QString &percorso)
+{
+    return QDir::toNativeSeparators(percorso);
+}
+
+// The archive, read-only: a missing, foreign or damaged file is said in one line.
+std::unique_ptr<ArchivioDati> apri(const QString &percorso)
+{
+    if (!QFileInfo::exists(percorso))
+        throw ErroreComando(QStringLiteral("l'archivio %1 non esiste.").arg(nativo(percorso)));
+    try {
+        return std::make_unique<ArchivioDati>(percorso, ArchivioDati::Accesso::SolaLettura);
+    } catch (const ErroreArchivio &errore) {
+        throw ErroreComando(
+            QStringLiteral("impossibile usare l'archivio %1: %2 (codice errore %3)")
+                .arg(nativo(percorso), MotivoArchivioInutilizzabile(errore.codice(), percorso).replace(u'\r', u' '))
+                .arg(errore.codice()));
+    }
+}
+
+ErroreComando erroreArchivio(const QString &percorso, const ErroreArchivio &errore)
+{
+    return ErroreComando(QStringLiteral("errore nella lettura dell'archivio %1 (codice errore %2)")
+                             .arg(nativo(percorso))
+                             .arg(errore.codice()));
+}
+
+ErroreComando fileNonScritto(const QString &file)
+{
+    return ErroreComando(
+        QStringLiteral("impossibile scrivere il file %1: %2").arg(nativo(file), MotivoFileNonScritto()));
+}
+
+// An output that is the archive itself would replace the books with it.
+void controllaUscita(const QString &archivio, const QString &file)
+{
+    const QString uscita = QFileInfo(file).canonicalFilePath();
+    if (!uscita.isEmpty() && uscita == QFileInfo(archivio).canonicalFilePath())
+        throw ErroreComando(QStringLiteral("il file da scrivere %1 è l'archivio stesso.").arg(nativo(file)));
+}
+
+struct Periodo {
+    QDate dal;
+    QDate al; // the day after the last
+};
+
+// "ANNO" or "ANNO-MESE", within the years the cash book is kept for.
+Periodo leggiPeriodo(const QString &testo, bool meseNecessario)
+{
+    static const QRegularExpression forma(QStringLiteral("^(\\d{4})(?:-(\\d{2}))?$"));
+    const QRegularExpressionMatch letto = forma.match(testo);
+    const int anno = letto.captured(1).toInt();
+    const int mese = letto.captured(2).toInt();
+    const bool conMese = letto.hasCaptured(2);
+    if (!letto.hasMatch() || (meseNecessario && !conMese) || (conMese && (mese < 1 || mese > 12)))
+        throw ErroreComando(QStringLiteral("periodo non valido: «%1»; si attende %2.")
+                                .arg(testo, meseNecessario ? QStringLiteral("ANNO-MESE, per esempio 2004-03")
+                                                           : QStringLiteral("ANNO oppure ANNO-MESE, per esempio 2004 "
+                                                                            "o 2004-03")));
+    if (anno < PrimoAnnoGestito || anno > UltimoAnnoGestito)
+        throw ErroreComando(QStringLiteral("l'anno %1 non è tra gli anni gestiti (dal %2 al %3).")
+                                .arg(anno)
+                                .arg(PrimoAnnoGestito)
+                                .arg(UltimoAnnoGestito));
+    const QDate dal(anno, conMese ? mese : 1, 1);
+    return {dal, conMese ? dal.addMonths(1) : dal.addYears(1)};
+}
+
+} // namespace
+
+void EsportaCsvDaRiga(const QString &archivio, const QString &periodo, const QString &file)
+{
+    const Periodo p = leggiPeriodo(periodo, false);
+    controllaUscita(archivio, file);
+    const std::unique_ptr<ArchivioDati> a = apri(archivio);
+    try {
+        if (!EsportaCsv(*a, p.dal, p.al, file))
+            throw fileNonScritto(file);
+    } catch (const ErroreArchivio &errore) {
+        throw erroreArchivio(archivio, errore);
+    }
+}
+
+void StampaPdfDaRiga(const QString &archivio, const QString &periodo, const QString &file)
+{
+    const Periodo p = leggiPeriodo(periodo, true);
+    controllaUscita(archivio, file);
+    const std::unique_ptr<ArchivioDati> a = apri(archivio);
+    DatiStampaMese dati;
+    try {
+        MeseRegistro mese;
+        mese.carica(*a, p.dal);
+        dati = DatiStampaDelMese(mese, mese.totali().testi());
+    } catch (const ErroreArchivio &errore) {
+        throw erroreArchivio(archivio, errore);
+    } catch (const ErroreImporto &) {
+        throw ErroreComando(QStringLiteral("i totali del mese %1 escono dall'intervallo degli importi.").arg(periodo));
+    }
+    // The printer the print button would use, writing into a PDF file.
+    QPrinter stampante(QPrinter::HighResolution);
+    PreparaFoglioMese(stampante);
+    stampante.setOutputFormat(QPrinter::PdfFormat);
+    stampante.setOutputFileName(file);
+    SuperficieStampante superficie(stampante);
+    try {
+        DisegnaMese(superficie, dati);
+    } catch (const ErroreStampante &) {
+        superficie.abbandona();
+        throw fileNonScritto(file);
+    }
+}
+
+void CopiaDaRiga(const QString &archivio, const QString &file)
+{
+    controllaUscita(archivio, file);
+    apri(archivio);
+    try {
+        CopiaArchivio(archivio, file);
+    } catch (const ErroreArchivio &errore) {
+        if (errore.codice() == SQLITE_CANTOPEN)
+            throw fileNonScritto(file);
+        throw ErroreComando(QStringLiteral("copia dell'archivio %1 non riuscita: %2 (codice errore %3)")
+                                .arg(nativo(archivio), errore.descrizione())
+                                .arg(errore.codice()));
+    }
+}
+
+bool VerificaDaRiga(const QString &archivio, QTextStream &rapporto)
+{
+    const std::unique_ptr<ArchivioDati> a = apri(archivio);
+    rapporto << "Archivio: " << nativo(archivio) << '\n';
+    try {
+        const bool integro = ArchivioIntegro(*a);
+        rapporto << "Controllo di integrità (quick_check): "
+                 << (integro ? "superato" : "NON superato, file danneggiato") << '\n';
+        if (!integro)
+            return false;
+        const QList<QDate> fuoriPasso = MesiFuoriPasso(*a);
+        if (fuoriPasso.isEmpty()) {
+            rapporto << "Totali dei mesi: in ordine\n";
+            return true;
+        }
+        QStringList mesi;
+        for (const QDate mese : fuoriPasso)
+            mesi << mese.toString(u"MM/yyyy");
+        rapporto << "Totali dei mesi: fuori passo in " << mesi.size() << (mesi.size() == 1 ? " mese: " : " mesi: ")
+                 << mesi.join(QStringLiteral(", ")) << " (il programma li somma di nuovo al prossimo avvio)\n";
+        return false;
+    } catch (const ErroreArchivio &errore) {
+        throw erroreArchivio(archivio, errore);
+    }
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+class QTextStream;
+
+// The verbs of the command line. Each opens the archive read-only, so it can run while the
+// program's window is open, and never writes to it, nor lets its output take the archive's
+// place.
+
+// A failure of a verb: one line for the user, in Italian.
+class ErroreComando : public std::runtime_error {
+public:
+    explicit ErroreComando(const QString &testo) : std::runtime_error(testo.toStdString()), m_testo(testo) {}
+    const QString &testo() const { return m_testo; }
+
+private:
+    QString m_testo;
+};
+
+// --esporta-csv ANNO[-MESE] FILE: the entries of the year or of the month as CSV (EsportazioneCsv).
+void EsportaCsvDaRiga(const QString &archivio, const QString &periodo, const QString &file);
+// --stampa-pdf ANNO-MESE FILE: the month book drawn by the print into a PDF file.
+void StampaPdfDaRiga(const QString &archivio, const QString &periodo, const QString &file);
+// --copia FILE: a checked copy of the archive (CopiaArchivio).
+void CopiaDaRiga(const QString &archivio, const QString &file);
+// --verifica: SQLite's quick check and the month totals against the entries, reported on
+// `rapporto`. True only when both are sound.
+bool VerificaDaRiga(const QString &archivio, QTextStream &rapporto);

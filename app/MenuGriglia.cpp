@@ -1,0 +1,88 @@
+#include "MenuGriglia.h"
+
+#include "DatiStampa.h"
+#include "cassa/EsportazioneCsv.h"
+#include "controls/Centratura.h"
+#include "print/StampaMese.h"
+#include "print/SuperficieStampante.h"
+
+#include <QAction>
+#include <QDir>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QStandardPaths>
+
+MenuGriglia::MenuGriglia(ArchivioDati &archivio, Messaggi &messaggi, VistaMese &vista, QWidget *finestra)
+    : QObject(finestra), m_archivio(archivio), m_messaggi(messaggi), m_vista(vista), m_finestra(finestra)
+{
+    GrigliaMese *griglia = m_vista.controlli().grdGesca;
+    griglia->setContextMenuPolicy(Qt::ActionsContextMenu);
+    const struct {
+        const char *testo;
+        void (MenuGriglia::*azione)();
+    } voci[] = {{"Esporta il mese in CSV…", &MenuGriglia::esportaMese},
+                {"Esporta l'anno in CSV…", &MenuGriglia::esportaAnno},
+                {"Anteprima di stampa…", &MenuGriglia::anteprima}};
+    for (const auto &voce : voci) {
+        auto *azione = new QAction(QString::fromUtf8(voce.testo), griglia);
+        connect(azione, &QAction::triggered, this, voce.azione);
+        griglia->addAction(azione);
+    }
+}
+
+QString MenuGriglia::titolo() const
+{
+    return m_finestra->windowTitle().toUpper();
+}
+
+void MenuGriglia::esportaMese()
+{
+    const QDate inizio = m_vista.mese().primoGiorno();
+    esporta(inizio, inizio.addMonths(1), QStringLiteral("Esporta il mese in CSV"),
+            QStringLiteral("Zentovo-%1.csv").arg(inizio.toString(u"yyyy-MM")));
+}
+
+void MenuGriglia::esportaAnno()
+{
+    const QDate inizio(m_vista.mese().primoGiorno().year(), 1, 1);
+    esporta(inizio, inizio.addYears(1), QStringLiteral("Esporta l'anno in CSV"),
+            QStringLiteral("Zentovo-%1.csv").arg(inizio.year()));
+}
+
+void MenuGriglia::esporta(QDate dal, QDate al, const QString &titoloDialogo, const QString &nomeProposto)
+{
+    const QString cartella = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString file = m_sceltaFile->fileDaSalvare(titoloDialogo, QDir(cartella).filePath(nomeProposto),
+                                                     QStringLiteral("File CSV (*.csv)"));
+    if (file.isEmpty())
+        return;
+    QString errore;
+    try {
+        CursoreAttesa attesa(m_messaggi);
+        if (!EsportaCsv(m_archivio, dal, al, file))
+            errore = QStringLiteral("Impossibile scrivere il file\r%1\r\r%2")
+                         .arg(QDir::toNativeSeparators(file), MotivoFileNonScritto());
+    } catch (const ErroreArchivio &e) {
+        errore = TestoErroreTabella(QStringLiteral("Zentovo"), e.codice());
+    }
+    if (errore.isEmpty())
+        return;
+    m_messaggi.beep();
+    m_messaggi.mostra(errore, titolo(), Messaggi::Icona::Esclamazione);
+}
+
+void MenuGriglia::anteprima()
+{
+    const DatiStampaMese dati = DatiStampaDelMese(m_vista.mese(), m_vista.testiTotali());
+    QPrinter stampante(QPrinter::HighResolution);
+    PreparaFoglioMese(stampante);
+    QPrintPreviewDialog anteprima(&stampante, m_finestra);
+    anteprima.setObjectName(QStringLiteral("dlgAnteprima"));
+    // Every page shown, and every page printed from here, is drawn by the print itself.
+    connect(&anteprima, &QPrintPreviewDialog::paintRequested, this, [this, &dati](QPrinter *foglio) {
+        SuperficieStampante superficie(*foglio);
+        EseguiStampa(m_messaggi, superficie, dati);
+    });
+    CentraFinestra(&anteprima);
+    anteprima.exec();
+}

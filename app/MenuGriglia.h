@@ -1,0 +1,40 @@
+#pragma once
+
+#include "controls/SceltaFile.h"
+#include "core/Messaggi.h"
+#include "register/VistaMese.h"
+#include "store/ArchivioDati.h"
+
+#include <QDate>
+#include <QObject>
+
+class QAction;
+
+// The month grid's context menu: the month or the year shown written as CSV (EsportazioneCsv)
+// into a file chosen in the save dialog, and the print preview of the month, drawn by the print
+// itself, from which the user can print.
+class MenuGriglia : public QObject {
+    Q_OBJECT
+
+public:
+    // `finestra` titles the messages and owns the dialogs.
+    MenuGriglia(ArchivioDati &archivio, Messaggi &messaggi, VistaMese &vista, QWidget *finestra);
+
+    // The save dialog: the system's unless a test gives its own.
+    void impostaSceltaFile(SceltaFile &scelta) { m_sceltaFile = &scelta; }
+
+    void esportaMese();
+    void esportaAnno();
+    void anteprima();
+
+private:
+    void esporta(QDate dal, QDate al, const QString &titolo, const QString &nomeProposto);
+    QString titolo() const;
+
+    ArchivioDati &m_archivio;
+    Messaggi &m_messaggi;
+    VistaMese &m_vista;
+    QWidget *m_finestra;
+    SceltaFileQt m_dialogoFile;
+    SceltaFile *m_sceltaFile = &m_dialogoFile;
+};

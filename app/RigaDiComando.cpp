@@ -1,0 +1,180 @@
+#include "RigaDiComando.h"
+
+#include "ComandiArchivio.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+const QString archivio = QStringLiteral("archivio");
+const QString esportaCsv = QStringLiteral("esporta-csv");
+const QString stampaPdf = QStringLiteral("stampa-pdf");
+const QString copia = QStringLiteral("copia");
+const QString verifica = QStringLiteral("verifica");
+const QString aiuto = QStringLiteral("help");
+const QString versione = QStringLiteral("version");
+
+void preparaOpzioni(QCommandLineParser &parser)
+{
+    parser.setApplicationDescription(
+        QStringLiteral("Zentovo, il libro di cassa. Senza comandi apre la finestra del programma; con un comando "
+                       "lavora sull'archivio senza finestra, in sola lettura, anche mentre il programma è aperto."));
+    parser.addOptions({
+        {archivio, QStringLiteral("L'archivio su cui lavorare, al posto di ZENTOVO.MDB accanto al programma."),
+         QStringLiteral("FILE")},
+        {esportaCsv,
+         QStringLiteral(
+             "Esporta in CSV le registrazioni dell'anno o del mese (2004 oppure 2004-03) nel FILE dato dopo."),
+         QStringLiteral("ANNO[-MESE]")},
+        {stampaPdf, QStringLiteral("Stampa il libro di cassa del mese (2004-03) nel file PDF dato dopo."),
+         QStringLiteral("ANNO-MESE")},
+        {copia, QStringLiteral("Scrive nel FILE una copia verificata dell'archivio."), QStringLiteral("FILE")},
+        {verifica, QStringLiteral("Controlla l'integrità dell'archivio e i totali dei mesi; esce con 0 solo se "
+                                  "l'archivio è in ordine.")},
+        {{QStringLiteral("h"), aiuto}, QStringLiteral("Mostra questo aiuto.")},
+        {{QStringLiteral("v"), versione}, QStringLiteral("Mostra la versione del programma.")},
+    });
+    parser.addPositionalArgument(QStringLiteral("FILE"),
+                                 QStringLiteral("Il file da scrivere, con --esporta-csv e --stampa-pdf."));
+}
+
+// Qt writes the help's headings in English unless its translations are loaded.
+QString aiutoInItaliano(const QCommandLineParser &parser)
+{
+    return parser.helpText()
+        .replace(QStringLiteral("Usage:"), QStringLiteral("Uso:"))
+        .replace(QStringLiteral("[options]"), QStringLiteral("[opzioni]"))
+        .replace(QStringLiteral("Options:"), QStringLiteral("Opzioni:"))
+        .replace(QStringLiteral("Arguments:"), QStringLiteral("Argomenti:"));
+}
+
+// The parser's own mistakes, said in Italian.
+QString erroreDiLettura(const QCommandLineParser &parser)
+{
+    if (!parser.unknownOptionNames().isEmpty())
+        return QStringLiteral("opzione sconosciuta: %1%2")
+            .arg(parser.unknownOptionNames().constFirst().size() == 1 ? "-" : "--",
+                 parser.unknownOptionNames().constFirst());
+    const QRegularExpressionMatch opzione = QRegularExpression(QStringLiteral("'([^']*)'")).match(parser.errorText());
+    return QStringLiteral("manca il valore dell'opzione %1").arg(opzione.captured(1));
+}
+
+// The command line's output is its report and its one-line errors: Qt's own warnings stay out.
+void silenzio(QtMsgType, const QMessageLogContext &, const QString &) {}
+
+void scrivi(FILE *flusso, const QString &testo)
+{
+    std::fputs(testo.toLocal8Bit().constData(), flusso);
+    std::fflush(flusso);
+}
+
+// The archive given, or ZENTOVO.MDB beside the program.
+QString percorsoDi(const QString &dato)
+{
+    return QFileInfo(dato.isEmpty()
+                         ? QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("ZENTOVO.MDB"))
+                         : dato)
+        .absoluteFilePath();
+}
+
+// 0 done, 1 failed or archive not sound, 2 the command line itself is wrong.
+int eseguiComando(const QCommandLineParser &parser)
+{
+    if (parser.isSet(aiuto)) {
+        scrivi(stdout, aiutoInItaliano(parser));
+        return 0;
+    }
+    if (parser.isSet(versione)) {
+        scrivi(stdout, QStringLiteral("Zentovo %1\n").arg(QCoreApplication::applicationVersion()));
+        return 0;
+    }
+    QStringList comandi;
+    for (const QString &comando : {esportaCsv, stampaPdf, copia, verifica})
+        if (parser.isSet(comando))
+            comandi << comando;
+    const QStringList file = parser.positionalArguments();
+    const bool conFile = comandi.size() == 1 && (comandi.first() == esportaCsv || comandi.first() == stampaPdf);
+    QString errore;
+    if (comandi.size() > 1)
+        errore = QStringLiteral("un solo comando alla volta: --%1.").arg(comandi.join(QStringLiteral(", --")));
+    else if (comandi.isEmpty())
+        errore = QStringLiteral("argomento inatteso: %1.").arg(file.value(0));
+    else if (conFile && file.size() != 1)
+        errore = QStringLiteral("--%1 vuole il periodo e poi un solo file da scrivere.").arg(comandi.first());
+    else if (!conFile && !file.isEmpty())
+        errore = QStringLiteral("argomento inatteso: %1.").arg(file.first());
+    if (!errore.isEmpty()) {
+        scrivi(stderr, QStringLiteral("zentovo: %1 Vedere zentovo --help.\n").arg(errore));
+        return 2;
+    }
+
+    const QString percorso = percorsoDi(parser.value(archivio));
+    try {
+        if (parser.isSet(esportaCsv))
+            EsportaCsvDaRiga(percorso, parser.value(esportaCsv), file.first());
+        else if (parser.isSet(stampaPdf))
+            StampaPdfDaRiga(percorso, parser.value(stampaPdf), file.first());
+        else if (parser.isSet(copia))
+            CopiaDaRiga(percorso, parser.value(copia));
+        else {
+            QString testo;
+            QTextStream rapporto(&testo);
+            const bool integro = VerificaDaRiga(percorso, rapporto);
+            rapporto.flush();
+            scrivi(stdout, testo);
+            return integro ? 0 : 1;
+        }
+    } catch (const ErroreComando &errore) {
+        scrivi(stderr, QStringLiteral("zentovo: %1\n").arg(errore.testo()));
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+RigaDiComando::RigaDiComando(int argc, char **argv)
+{
+    for (int i = 0; i < argc; ++i)
+        m_argomenti << QString::fromLocal8Bit(argv[i]);
+    QCommandLineParser parser;
+    preparaOpzioni(parser);
+    if (!parser.parse(m_argomenti))
+        return;
+    m_archivio = parser.value(archivio);
+    m_senzaFinestra = !parser.positionalArguments().isEmpty() ||
+                      std::any_of(parser.optionNames().cbegin(), parser.optionNames().cend(),
+                                  [](const QString &nome) { return nome != archivio; });
+}
+
+int RigaDiComando::esegui(int argc, char **argv) const
+{
+    // No window is shown: the command line runs without a display too.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(silenzio);
+    // The PDF is drawn with the print's fonts and printer, which need the whole application.
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("zentovo"));
+    QApplication::setApplicationVersion(
+        QStringLiteral("%1.%2.%3").arg(ZENTOVO_VERSIONE_MAGGIORE).arg(ZENTOVO_VERSIONE_MINORE).arg(ZENTOVO_REVISIONE));
+    QCommandLineParser parser;
+    preparaOpzioni(parser);
+    if (!parser.parse(QCoreApplication::arguments())) {
+        scrivi(stderr, QStringLiteral("zentovo: %1. Vedere zentovo --help.\n").arg(erroreDiLettura(parser)));
+        return 2;
+    }
+    return eseguiComando(parser);
+}
+
+QString RigaDiComando::percorsoArchivio() const
+{
+    return percorsoDi(m_archivio);
+}

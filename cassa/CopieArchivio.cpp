@@ -1,0 +1,96 @@
+#include "CopieArchivio.h"
+
+#include "core/Messaggi.h"
+#include "store/CopiaArchivio.h"
+#include "store/ErroreArchivio.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <sqlite3.h>
+
+namespace {
+
+const QString formatoMomento = QStringLiteral("yyyy-MM-dd-HHmm");
+
+QString motivo(int codice)
+{
+    switch (codice) {
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("Non si può scrivere nella cartella delle copie: è di sola lettura, appartiene a un "
+                              "altro utente oppure al suo posto c'è un file.");
+    case SQLITE_FULL: return QStringLiteral("Il disco è pieno.");
+    case SQLITE_CORRUPT: return QStringLiteral("La copia scritta non ha superato la verifica ed è stata eliminata.");
+    case SQLITE_BUSY: return QStringLiteral("L'archivio è stato occupato troppo a lungo da un altro programma.");
+    default: return QStringLiteral("Errore nella lettura dell'archivio o nella scrittura della copia.");
+    }
+}
+
+} // namespace
+
+CopieArchivio::CopieArchivio(const QString &percorsoArchivio) : m_archivio(percorsoArchivio) {}
+
+QString CopieArchivio::cartella() const
+{
+    return QFileInfo(m_archivio).absoluteDir().filePath(QStringLiteral("Copie"));
+}
+
+QString CopieArchivio::nome(const QDateTime &momento) const
+{
+    const QFileInfo archivio(m_archivio);
+    return archivio.completeBaseName() + u'-' + momento.toString(formatoMomento) + u'.' + archivio.suffix();
+}
+
+QStringList CopieArchivio::copie() const
+{
+    const QFileInfo archivio(m_archivio);
+    const QRegularExpression forma(QStringLiteral("^%1-\\d{4}-\\d{2}-\\d{2}-\\d{4}\\.%2$")
+                                       .arg(QRegularExpression::escape(archivio.completeBaseName()),
+                                            QRegularExpression::escape(archivio.suffix())),
+                                   QRegularExpression::CaseInsensitiveOption);
+    QStringList copie;
+    for (const QString &file : QDir(cartella()).entryList(QDir::Files, QDir::Name))
+        if (forma.match(file).hasMatch())
+            copie << file;
+    // The date and time follow the same prefix, so the names sort by age.
+    copie.sort(Qt::CaseInsensitive);
+    return copie;
+}
+
+bool CopieArchivio::fattaIl(QDate giorno) const
+{
+    const QString delGiorno = QFileInfo(m_archivio).completeBaseName() + u'-' + giorno.toString(u"yyyy-MM-dd") + u'-';
+    for (const QString &copia : copie())
+        if (copia.startsWith(delGiorno, Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+QString CopieArchivio::copia(const QDateTime &adesso, const std::atomic<bool> *interrompi) const
+{
+    const QDir dir(cartella());
+    if (!QDir().mkpath(dir.path()))
+        throw ErroreArchivio(
+            SQLITE_CANTOPEN,
+            QStringLiteral("Impossibile creare la cartella %1").arg(QDir::toNativeSeparators(dir.path())));
+    const QString fatta = nome(adesso);
+    CopiaArchivio(m_archivio, dir.filePath(fatta), interrompi);
+    QStringList vecchie = copie();
+    vecchie.removeAll(fatta);
+    // A copy that cannot be removed only takes room: the new one is there all the same.
+    while (vecchie.size() >= tenute)
+        QFile::remove(dir.filePath(vecchie.takeFirst()));
+    return dir.filePath(fatta);
+}
+
+void AvvisaCopiaNonRiuscita(Messaggi &messaggi, const QString &titolo, const QString &cartella, int codice)
+{
+    messaggi.beep();
+    messaggi.mostra(QStringLiteral("La copia di sicurezza dell'archivio non è stata fatta nella cartella\r%1\r\r%2\r\r"
+                                   "L'archivio non è stato toccato.\r\rCodice errore = %3")
+                        .arg(QDir::toNativeSeparators(cartella), motivo(codice))
+                        .arg(codice),
+                    titolo, Messaggi::Icona::Esclamazione);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+
+class Messaggi;
+
+// The safety copies of an archive, in the folder Copie beside it, each named after the archive
+// and the minute it was made (ZENTOVO-2026-12-15-0930.MDB for ZENTOVO.MDB), so that their names
+// sort by age. The newest `tenute` are kept.
+class CopieArchivio {
+public:
+    static constexpr int tenute = 30;
+
+    explicit CopieArchivio(const QString &percorsoArchivio);
+
+    QString cartella() const;
+    // The copies there, oldest first.
+    QStringList copie() const;
+    // Whether a copy was made on `giorno`: start-up makes one a day.
+    bool fattaIl(QDate giorno) const;
+
+    // A checked copy (CopiaArchivio) named for `adesso`, in place of one made in the same minute;
+    // then the oldest beyond `tenute` are removed, never the one just made. Returns its path.
+    // Raises ErroreArchivio; the archive and the copies already there are left as they were.
+    QString copia(const QDateTime &adesso, const std::atomic<bool> *interrompi = nullptr) const;
+
+private:
+    QString nome(const QDateTime &momento) const;
+    QString m_archivio;
+};
+
+// The one message of a copy that could not be made: the program, and what the user was doing,
+// go on.
+void AvvisaCopiaNonRiuscita(Messaggi &messaggi, const QString &titolo, const QString &cartella, int codice);

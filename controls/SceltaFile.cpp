@@ -1,0 +1,9 @@
+#include "SceltaFile.h"
+
+#include <QApplication>
+#include <QFileDialog>
+
+QString SceltaFileQt::fileDaSalvare(const QString &titolo, const QString &proposto, const QString &filtro)
+{
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), titolo, proposto, filtro);
+}

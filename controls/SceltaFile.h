@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// The save dialog: the program shows the system's, tests answer it themselves.
+class SceltaFile {
+public:
+    virtual ~SceltaFile() = default;
+    // The file to write, chosen from `proposto` on, of the kind `filtro` names ("File CSV (*.csv)");
+    // empty when the user cancels.
+    virtual QString fileDaSalvare(const QString &titolo, const QString &proposto, const QString &filtro) = 0;
+};
+
+// The system save dialog, over the active window; it asks before a file is replaced.
+class SceltaFileQt : public SceltaFile {
+public:
+    QString fileDaSalvare(const QString &titolo, const QString &proposto, const QString &filtro) override;
+};

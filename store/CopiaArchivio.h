@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+#include <atomic>
+
+// A copy of the archive at `sorgente` written into `destinazione` with SQLite's online backup,
+// read through a read-only connection of its own: the program may go on writing meanwhile (a
+// write only makes the copy start again). The copy is checked with SQLite's quick check before it
+// takes the destination's name, replacing what was there; a copy that fails its check, cannot be
+// written or is interrupted through `interrompi` leaves nothing behind and the destination as it
+// was. Only a Zentovo archive is copied. Every failure raises ErroreArchivio (SQLITE_CORRUPT for a
+// copy that failed its check, SQLITE_INTERRUPT when interrupted).
+void CopiaArchivio(const QString &sorgente, const QString &destinazione, const std::atomic<bool> *interrompi = nullptr);

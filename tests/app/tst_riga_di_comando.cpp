@@ -1,0 +1,383 @@
+#include "support/ArchivioProva.h"
+#include "support/MessaggiFinti.h"
+
+#include "app/IstanzaUnica.h"
+#include "app/MenuGriglia.h"
+#include "app/frmZentovo.h"
+#include "cassa/ScritturaCassa.h"
+#include "register/GrigliaMese.h"
+#include "store/Istruzione.h"
+#include "store/Registrazioni.h"
+#include "store/TotaliCassa.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+
+#include <sqlite3.h>
+
+namespace {
+
+struct Esito {
+    int codice = -1;
+    QString uscita;
+    QString errori;
+};
+
+// The built program, started as a user starts it from a shell.
+Esito zentovo(const QStringList &argomenti)
+{
+    QProcess processo;
+    processo.start(QStringLiteral(ZENTOVO_PROGRAMMA), argomenti);
+    if (!processo.waitForFinished(60000))
+        return {};
+    return {processo.exitStatus() == QProcess::NormalExit ? processo.exitCode() : -1,
+            QString::fromLocal8Bit(processo.readAllStandardOutput()),
+            QString::fromLocal8Bit(processo.readAllStandardError())};
+}
+
+QByteArray contenuto(const QString &percorso)
+{
+    QFile file(percorso);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Descriptions a spreadsheet or a careless writer would split, merge or garble.
+const QStringList descrizioniOstili = {
+    QStringLiteral("Fattura \"Rossi\"; saldo"),
+    QStringLiteral("riga uno\r\nriga due"),
+    QStringLiteral("solo LF\nin mezzo"),
+    QStringLiteral("  spazi intorno  "),
+    QStringLiteral("Ünïcödé 日本語 Ελληνικά Кириллица 🙂"),
+    QStringLiteral("\""),
+    QStringLiteral(";"),
+    QStringLiteral("=SOMMA(A1:A2)"),
+    QString(),
+};
+
+// March 2004 with the hostile descriptions, odd amounts and VAT data, then plain entries enough
+// for a second printed page; a few entries in other months of 2004 and in 2003; every month's
+// totals stored as the month view stores them.
+void riempi(ArchivioDati &a)
+{
+    qint32 numero = 0;
+    {
+        Transazione transazione(a);
+        for (const QString &descrizione : descrizioniOstili) {
+            RegistrazioneCassa r = Registrazione(++numero, QStringLiteral("05/03/2004"), descrizione);
+            if (descrizione.isNull())
+                r.operazione.reset();
+            r.entrate = numero % 2 ? std::optional(Importo::daDecimillesimi(12345678)) : std::nullopt;
+            r.uscite = Importo::daDecimillesimi(-123450 - numero);
+            r.codiceIva = QStringLiteral("004");
+            r.imponibileIva = Importo::daDecimillesimi(1000000 * numero + 50);
+            r.dataDocumento = QDate(2004, 2, 28);
+            InserisciRegistrazione(a, r);
+        }
+        for (int i = 0; i < 30; ++i)
+            InserisciRegistrazione(
+                a, Registrazione(++numero, QStringLiteral("%1/03/2004").arg(i % 28 + 1, 2, 10, QLatin1Char('0')),
+                                 QStringLiteral("Incasso %1").arg(i), QStringLiteral("100,50")));
+        for (const QString &data :
+             {QStringLiteral("31/12/2003"), QStringLiteral("01/01/2004"), QStringLiteral("30/04/2004"),
+              QStringLiteral("31/12/2004"), QStringLiteral("01/01/2005")})
+            InserisciRegistrazione(
+                a, Registrazione(++numero, data, QStringLiteral("Confine ") + data, {}, QStringLiteral("7")));
+        transazione.conferma();
+    }
+    RiallineaTotaliMesi(a, {QDate(2003, 12, 1), QDate(2004, 1, 1), QDate(2004, 3, 1), QDate(2004, 4, 1),
+                            QDate(2004, 12, 1), QDate(2005, 1, 1)});
+}
+
+// The CSV read back with Python's own csv reader and compared field by field with the archive,
+// read with Python's sqlite3.
+void confrontaConPython(const QString &csv, const QString &archivio, const QString &dal, const QString &al)
+{
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    QVERIFY2(!python.isEmpty(), "python3 is needed to read the CSV back");
+    QProcess lettura;
+    lettura.start(python, {QStringLiteral(ZENTOVO_LEGGI_CSV), csv, archivio, dal, al});
+    QVERIFY(lettura.waitForFinished(60000));
+    QVERIFY2(lettura.exitCode() == 0, lettura.readAllStandardError().constData());
+}
+
+struct Pdf {
+    int pagine = 0;
+    QString testo;
+};
+
+Pdf leggiPdf(const QString &file)
+{
+    Pdf pdf;
+    QProcess estrazione;
+    estrazione.start(QStringLiteral("pdfinfo"), {file});
+    estrazione.waitForFinished();
+    const auto pagine = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
+                            .match(QString::fromUtf8(estrazione.readAllStandardOutput()));
+    pdf.pagine = pagine.captured(1).toInt();
+    estrazione.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    estrazione.waitForFinished();
+    pdf.testo = QString::fromUtf8(estrazione.readAllStandardOutput());
+    return pdf;
+}
+
+// Chooses `voce` in the grid's context menu, opened as a right click opens it; `poi` runs once
+// the action has started (inside any dialog it opens).
+void menuContestuale(GrigliaMese *griglia, const QString &voce, const std::function<void()> &poi = {})
+{
+    QTimer::singleShot(0, griglia, [griglia, voce] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        const int indice = griglia->actions().indexOf(*std::find_if(
+            griglia->actions().cbegin(), griglia->actions().cend(), [&voce](QAction *a) { return a->text() == voce; }));
+        for (int i = 0; i <= indice; ++i)
+            QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    if (poi)
+        QTimer::singleShot(50, griglia, poi);
+    const QPoint punto = griglia->viewport()->rect().center();
+    QContextMenuEvent evento(QContextMenuEvent::Mouse, punto, griglia->viewport()->mapToGlobal(punto));
+    QApplication::sendEvent(griglia->viewport(), &evento);
+}
+
+} // namespace
+
+class TestRigaDiComando : public QObject {
+    Q_OBJECT
+
+private slots:
+    void aiuto();
+    void argomentiSbagliati_data();
+    void argomentiSbagliati();
+    void comandiConLaFinestraAperta();
+    void verificaDiTotaliFuoriPasso();
+    void comeDallaFinestra();
+};
+
+void TestRigaDiComando::aiuto()
+{
+    const Esito esito = zentovo({QStringLiteral("--help")});
+    QCOMPARE(esito.codice, 0);
+    QVERIFY(esito.errori.isEmpty());
+    for (const char *testo : {"Uso:", "Opzioni:", "--archivio <FILE>", "--esporta-csv <ANNO[-MESE]>",
+                              "--stampa-pdf <ANNO-MESE>", "--copia <FILE>", "--verifica"})
+        QVERIFY2(esito.uscita.contains(QString::fromUtf8(testo)), testo);
+}
+
+void TestRigaDiComando::argomentiSbagliati_data()
+{
+    // {archivio} the archive, {cartella} its folder, {estraneo} a file that is no archive,
+    // {sqlite} a database of another program.
+    QTest::addColumn<QStringList>("argomenti");
+    QTest::addColumn<int>("codice");
+    QTest::addColumn<QString>("errore");
+    const QString a = QStringLiteral("--archivio");
+    const QString archivio = QStringLiteral("{archivio}");
+    const QString uscita = QStringLiteral("{cartella}/uscita");
+    const QString csv = QStringLiteral("--esporta-csv");
+    QTest::newRow("opzione sconosciuta") << QStringList{a, archivio, "--stampa"} << 2
+                                         << "zentovo: opzione sconosciuta: --stampa. Vedere zentovo --help.";
+    QTest::newRow("valore mancante") << QStringList{a, archivio, "--copia"} << 2
+                                     << "zentovo: manca il valore dell'opzione --copia. Vedere zentovo --help.";
+    QTest::newRow("due comandi") << QStringList{a, archivio, "--verifica", "--copia", uscita} << 2
+                                 << "zentovo: un solo comando alla volta: --copia, --verifica. Vedere zentovo --help.";
+    QTest::newRow("argomento senza comando")
+        << QStringList{a, archivio, uscita} << 2
+        << "zentovo: argomento inatteso: {cartella}/uscita. Vedere zentovo --help.";
+    QTest::newRow("file mancante") << QStringList{a, archivio, csv, "2004"} << 2
+                                   << "zentovo: --esporta-csv vuole il periodo e poi un solo file da scrivere. "
+                                      "Vedere zentovo --help.";
+    QTest::newRow("mese impossibile")
+        << QStringList{a, archivio, csv, "2004-13", uscita} << 1
+        << "zentovo: periodo non valido: «2004-13»; si attende ANNO oppure ANNO-MESE, per esempio 2004 o 2004-03.";
+    QTest::newRow("stampa senza mese") << QStringList{a, archivio, "--stampa-pdf", "2004", uscita} << 1
+                                       << "zentovo: periodo non valido: «2004»; si attende ANNO-MESE, per esempio "
+                                          "2004-03.";
+    QTest::newRow("anno non gestito") << QStringList{a, archivio, csv, "1990", uscita} << 1
+                                      << "zentovo: l'anno 1990 non è tra gli anni gestiti (dal 1996 al 2008).";
+    QTest::newRow("archivio mancante") << QStringList{a, "{cartella}/ALTRO.MDB", "--verifica"} << 1
+                                       << "zentovo: l'archivio {cartella}/ALTRO.MDB non esiste.";
+    QTest::newRow("file che non è un archivio")
+        << QStringList{a, "{estraneo}", "--verifica"} << 1
+        << "zentovo: impossibile usare l'archivio {estraneo}: Il file non è un archivio di dati. (codice errore 26)";
+    QTest::newRow("archivio di un altro programma")
+        << QStringList{a, "{sqlite}", "--copia", uscita} << 1
+        << "zentovo: impossibile usare l'archivio {sqlite}: Il file non è un archivio Zentovo. (codice errore 3343)";
+    const QString motivo =
+        QStringLiteral(": La cartella non esiste, non si hanno i permessi per scriverci oppure il disco è pieno.");
+    for (const QStringList &comando :
+         {QStringList{csv, "2004"}, QStringList{"--stampa-pdf", "2004-03"}, QStringList{"--copia"}}) {
+        QTest::addRow("%s nell'archivio stesso", qPrintable(comando.first()))
+            << (QStringList{a, archivio} + comando + QStringList{archivio}) << 1
+            << "zentovo: il file da scrivere {archivio} è l'archivio stesso.";
+        QTest::addRow("%s in una cartella che non c'è", qPrintable(comando.first()))
+            << (QStringList{a, archivio} + comando + QStringList{"{cartella}/manca/uscita"}) << 1
+            << "zentovo: impossibile scrivere il file {cartella}/manca/uscita" + motivo;
+    }
+}
+
+// Every mistake is one Italian line on stderr and an exit code other than 0; the archive stays as
+// it was and nothing is written.
+void TestRigaDiComando::argomentiSbagliati()
+{
+    QFETCH(QStringList, argomenti);
+    QFETCH(int, codice);
+    QFETCH(QString, errore);
+    ArchivioProva prova;
+    riempi(prova.archivio());
+    const QString estraneo = prova.cartella() + QStringLiteral("/note.txt");
+    QFile note(estraneo);
+    QVERIFY(note.open(QIODevice::WriteOnly));
+    note.write(QByteArray(4096, 'x'));
+    note.close();
+    const QString sqlite = prova.cartella() + QStringLiteral("/altro.db");
+    {
+        sqlite3 *db = nullptr;
+        sqlite3_open(QFile::encodeName(sqlite).constData(), &db);
+        sqlite3_exec(db, "CREATE TABLE t (x)", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    auto sostituisci = [&](QString testo) {
+        return testo.replace("{archivio}", prova.percorso())
+            .replace("{cartella}", prova.cartella())
+            .replace("{estraneo}", estraneo)
+            .replace("{sqlite}", sqlite);
+    };
+    for (QString &argomento : argomenti)
+        argomento = sostituisci(argomento);
+    const QByteArray prima = contenuto(prova.percorso());
+    const QStringList file = QDir(prova.cartella()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+    const Esito esito = zentovo(argomenti);
+    QCOMPARE(esito.codice, codice);
+    QCOMPARE(esito.errori, sostituisci(errore) + u'\n');
+    QVERIFY(esito.uscita.isEmpty());
+    QCOMPARE(contenuto(prova.percorso()), prima);
+    QCOMPARE(QDir(prova.cartella()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), file);
+}
+
+// While the program's window holds the archive and its lock, the command line reads it: the CSV of
+// a month and of a year, read back by another reader; a copy; the check. Not a byte of the archive
+// changes.
+void TestRigaDiComando::comandiConLaFinestraAperta()
+{
+    ArchivioProva prova;
+    riempi(prova.archivio());
+    IstanzaUnica finestraAperta(prova.cartella());
+    QCOMPARE(finestraAperta.acquisisci(), IstanzaUnica::Esito::Acquisita);
+    const QByteArray prima = contenuto(prova.percorso());
+    const QString a = prova.percorso();
+    const QDir cartella(prova.cartella());
+
+    for (const auto &[periodo, dal, al] :
+         {std::tuple{"2004-03", "2004-03-01", "2004-04-01"}, std::tuple{"2004", "2004-01-01", "2005-01-01"}}) {
+        const QString csv = cartella.filePath(QStringLiteral("zentovo-%1.csv").arg(periodo));
+        const Esito esito = zentovo({"--archivio", a, "--esporta-csv", periodo, csv});
+        QCOMPARE(esito.codice, 0);
+        QVERIFY2(esito.errori.isEmpty(), qPrintable(esito.errori));
+        confrontaConPython(csv, a, dal, al);
+    }
+
+    const QString copia = cartella.filePath(QStringLiteral("copia.mdb"));
+    QCOMPARE(zentovo({"--archivio", a, "--copia", copia}).codice, 0);
+    {
+        ArchivioDati letta(copia, ArchivioDati::Accesso::SolaLettura);
+        QVERIFY(MesiFuoriPasso(letta).isEmpty());
+        QCOMPARE(CercaRegistrazione(letta, 5)->operazione, descrizioniOstili.at(4));
+        QCOMPARE(UltimoNumeroProgressivo(letta), UltimoNumeroProgressivo(prova.archivio()));
+    }
+
+    const Esito verifica = zentovo({"--archivio", a, "--verifica"});
+    QCOMPARE(verifica.codice, 0);
+    QCOMPARE(verifica.uscita, QStringLiteral("Archivio: %1\nControllo di integrità (quick_check): superato\n"
+                                             "Totali dei mesi: in ordine\n")
+                                  .arg(a));
+    QCOMPARE(contenuto(prova.percorso()), prima);
+}
+
+// Totals out of step are a fault the check reports, without putting them right.
+void TestRigaDiComando::verificaDiTotaliFuoriPasso()
+{
+    ArchivioProva prova;
+    riempi(prova.archivio());
+    SalvaTotaliMese(prova.archivio(), {2004, 3, Importo::daUnita(1), Importo()});
+    Istruzione(prova.archivio(), "DELETE FROM \"Totali di Cassa\" WHERE \"Anno\" = 2004 AND \"mese\" = 4").esegui();
+    const QByteArray prima = contenuto(prova.percorso());
+    const Esito esito = zentovo({"--archivio", prova.percorso(), "--verifica"});
+    QCOMPARE(esito.codice, 1);
+    QVERIFY2(esito.uscita.contains("Totali dei mesi: fuori passo in 2 mesi: 03/2004, 04/2004"),
+             qPrintable(esito.uscita));
+    QCOMPARE(contenuto(prova.percorso()), prima);
+}
+
+// The command line gives what the window gives: the month's CSV of the grid's menu byte for byte,
+// and the PDF of the print with the same pages and texts as the print to a PDF file and as the
+// preview, printed from the preview.
+void TestRigaDiComando::comeDallaFinestra()
+{
+    ArchivioProva prova;
+    riempi(prova.archivio());
+    const QDir cartella(prova.cartella());
+    MessaggiFinti messaggi;
+    frmZentovo finestra(prova.archivio(), messaggi);
+    finestra.impostaSceltaStampante(messaggi);
+    finestra.menuGriglia().impostaSceltaFile(messaggi);
+    finestra.avvia(QDate(2004, 3, 15));
+    finestra.show();
+    auto *griglia = finestra.findChild<GrigliaMese *>("grdGesca");
+
+    messaggi.fileScelto = cartella.filePath(QStringLiteral("finestra.csv"));
+    menuContestuale(griglia, QStringLiteral("Esporta il mese in CSV…"));
+    QVERIFY(messaggi.fileProposti.constLast().endsWith(QStringLiteral("/Zentovo-2004-03.csv")));
+    const QString csv = cartella.filePath(QStringLiteral("riga.csv"));
+    QCOMPARE(zentovo({"--archivio", prova.percorso(), "--esporta-csv", "2004-03", csv}).codice, 0);
+    QCOMPARE(contenuto(messaggi.fileScelto), contenuto(csv));
+
+    messaggi.fileScelto = cartella.filePath(QStringLiteral("anno.csv"));
+    menuContestuale(griglia, QStringLiteral("Esporta l'anno in CSV…"));
+    confrontaConPython(messaggi.fileScelto, prova.percorso(), "2004-01-01", "2005-01-01");
+
+    messaggi.filePdf = cartella.filePath(QStringLiteral("stampa.pdf"));
+    finestra.cmdStampa_Click();
+    const QString pdf = cartella.filePath(QStringLiteral("riga.pdf"));
+    QCOMPARE(zentovo({"--archivio", prova.percorso(), "--stampa-pdf", "2004-03", pdf}).codice, 0);
+
+    const QString dallAnteprima = cartella.filePath(QStringLiteral("anteprima.pdf"));
+    int pagineAnteprima = 0;
+    menuContestuale(griglia, QStringLiteral("Anteprima di stampa…"), [&] {
+        auto *dialogo = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialogo);
+        auto *anteprima = dialogo->findChild<QPrintPreviewWidget *>();
+        pagineAnteprima = anteprima->pageCount();
+        dialogo->printer()->setOutputFormat(QPrinter::PdfFormat);
+        dialogo->printer()->setOutputFileName(dallAnteprima);
+        anteprima->print();
+        dialogo->reject();
+    });
+    QVERIFY(messaggi.mostrati.isEmpty());
+
+    const Pdf stampato = leggiPdf(messaggi.filePdf);
+    QCOMPARE(stampato.pagine, 2);
+    QVERIFY(stampato.testo.contains(QStringLiteral("ZENTOVO DEL MESE DI MARZO 2004")));
+    QCOMPARE(pagineAnteprima, stampato.pagine);
+    for (const QString &file : {pdf, dallAnteprima}) {
+        const Pdf altro = leggiPdf(file);
+        QCOMPARE(altro.pagine, stampato.pagine);
+        QCOMPARE(altro.testo, stampato.testo);
+    }
+}
+
+QTEST_MAIN(TestRigaDiComando)
+#include "tst_riga_di_comando.moc"
