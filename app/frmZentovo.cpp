@@ -1,5 +1,6 @@
 #include "frmZentovo.h"
 
+#include "ImpostazioniArchivio.h"
 #include "cassa/RigaGriglia.h"
 #include "controls/CampoData.h"
 #include "controls/FormattazioneCampi.h"
@@ -17,6 +18,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
@@ -281,26 +283,28 @@ void frmZentovo::avvia(QDate oggi)
                        .arg(ZENTOVO_REVISIONE)
                        .arg(m_archivio.percorso().toUpper()));
 
+    proponiAnnoCorrente(oggi.year());
     auto *anni = findChild<QComboBox *>("cmbAnno");
     auto *mesi = findChild<QTabBar *>("tabMesi");
-    const int anno = qBound(PrimoAnnoGestito, oggi.year(), UltimoAnnoGestito);
+    const int anno = qBound(PrimoAnnoGestito, oggi.year(), UltimoAnnoGestito());
     {
         // The year and the month are chosen first, then the month is loaded once.
         const QSignalBlocker bloccoAnni(anni);
         const QSignalBlocker bloccoMesi(mesi);
-        for (int a = PrimoAnnoGestito; a <= UltimoAnnoGestito; ++a)
+        for (int a = PrimoAnnoGestito; a <= UltimoAnnoGestito(); ++a)
             anni->addItem(QString::number(a));
         anni->setCurrentIndex(anno - PrimoAnnoGestito);
         mesi->setCurrentIndex(oggi.month() - 1);
     }
     m_vista->CaricaMese(m_vista->MeseCorrente());
-    if (anno != oggi.year()) {
+    // A later year has just been offered; an earlier one is a clock set wrong.
+    if (oggi.year() < PrimoAnnoGestito) {
         m_messaggi.beep();
         m_messaggi.mostra(QStringLiteral("L'anno %1 non è tra gli anni gestiti (dal %2 al %3): viene mostrato il "
                                          "mese corrente del %4.")
                               .arg(oggi.year())
                               .arg(PrimoAnnoGestito)
-                              .arg(UltimoAnnoGestito)
+                              .arg(UltimoAnnoGestito())
                               .arg(anno),
                           windowTitle().toUpper(), Messaggi::Icona::Esclamazione);
     }
@@ -308,6 +312,32 @@ void frmZentovo::avvia(QDate oggi)
     Carica_parametri_predefiniti();
     ImpostaGestioni();
     m_area->CaricaOperazioni();
+}
+
+void frmZentovo::proponiAnnoCorrente(int anno)
+{
+    const ImpostazioniArchivio impostazioni(m_archivio.percorso());
+    ImpostaUltimoAnnoGestito(impostazioni.ultimoAnnoGestito());
+    if (anno <= UltimoAnnoGestito())
+        return;
+    m_messaggi.beep();
+    if (m_messaggi.mostra(QStringLiteral("L'anno %1 non è tra gli anni gestiti (dal %2 al %3). Vuoi estendere gli anni "
+                                         "gestiti fino al %1?")
+                              .arg(anno)
+                              .arg(PrimoAnnoGestito)
+                              .arg(UltimoAnnoGestito()),
+                          windowTitle().toUpper(), Messaggi::Icona::Domanda,
+                          Messaggi::Pulsanti::SiNo) != Messaggi::Risposta::Si)
+        return;
+    ImpostaUltimoAnnoGestito(anno);
+    if (!impostazioni.salvaUltimoAnnoGestito(anno)) {
+        m_messaggi.beep();
+        m_messaggi.mostra(QStringLiteral("Gli anni gestiti arrivano al %1 solo fino alla chiusura del programma: il "
+                                         "file\r%2\rnon può essere scritto.")
+                              .arg(anno)
+                              .arg(QDir::toNativeSeparators(impostazioni.percorso())),
+                          windowTitle().toUpper(), Messaggi::Icona::Esclamazione);
+    }
 }
 
 void frmZentovo::cmdStampa_Click()
