@@ -3,6 +3,7 @@
 #include "ImpostazioniArchivio.h"
 #include "cassa/RigaGriglia.h"
 #include "controls/CampoData.h"
+#include "controls/CaratteriSchermo.h"
 #include "controls/FormattazioneCampi.h"
 #include "controls/ValutaBox.h"
 #include "core/Calendario.h"
@@ -40,7 +41,7 @@ const char *const controlliScorrimento[] = {"cmdCanc",    "cmdIns",          "cm
 
 QFont courier()
 {
-    return QFont(QStringLiteral("Courier New"), 9);
+    return CarattereSchermo(QStringLiteral("Courier New"), 9);
 }
 
 } // namespace
@@ -146,7 +147,7 @@ void frmZentovo::creaAreaLavoro()
     for (const auto &e : etichette) {
         auto *l = controllo<QLabel>(f, e.nome, e.x, 4740, e.larghezza, 225);
         l->setText(QString::fromUtf8(e.testo));
-        l->setFont(QFont(QStringLiteral("Times New Roman"), 8));
+        l->setFont(CarattereSchermo(QStringLiteral("Times New Roman"), 8));
     }
 
     const struct {

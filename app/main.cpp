@@ -1,5 +1,6 @@
 #include "Avvio.h"
 #include "controls/CampiUnaRiga.h"
+#include "controls/CaratteriSchermo.h"
 #include "controls/MessaggiQt.h"
 #include "frmZentovo.h"
 #include "splash/frmBrelina.h"
@@ -25,6 +26,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zentovo"));
     CampiSuUnaRiga(app);
+    SostituisciCaratteriMancanti();
     MessaggiQt messaggi;
     const QDir cartella(QCoreApplication::applicationDirPath());
 

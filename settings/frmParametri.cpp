@@ -1,5 +1,6 @@
 #include "frmParametri.h"
 
+#include "controls/CaratteriSchermo.h"
 #include "controls/Centratura.h"
 #include "controls/FormattazioneCampi.h"
 #include "core/Messaggi.h"
@@ -47,7 +48,7 @@ frmParametri::frmParametri(ArchivioDati &archivio, Messaggi &messaggi, const QSt
     m_txtCodiceIvaStd = new QLineEdit(m_frame5);
     posiziona(m_txtCodiceIvaStd, "txtCodiceIvaStd", 1980, 750, 495, 315);
     m_txtCodiceIvaStd->setMaxLength(3);
-    m_txtCodiceIvaStd->setFont(QFont(QStringLiteral("Courier New"), 9));
+    m_txtCodiceIvaStd->setFont(CarattereSchermo(QStringLiteral("Courier New"), 9));
     m_campoCodice = new CampoCodiceIva(m_txtCodiceIvaStd, archivio, messaggi, percorsoArchivio,
                                        {[this] { txtCodiceIvaStd_GotFocus(); },
                                         [this](const std::optional<CodiceIvaRecord> &codice) {

@@ -1,6 +1,7 @@
 #include "frmCodiciIva.h"
 
 #include "RicercaIva.h"
+#include "controls/CaratteriSchermo.h"
 #include "controls/Centratura.h"
 #include "controls/FormattazioneCampi.h"
 #include "controls/PassaggiFuoco.h"
@@ -35,10 +36,7 @@ constexpr int tastoF4 = 115;
 
 QFont fontEtichette()
 {
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSizeF(8.25);
-    f.setBold(true);
-    return f;
+    return CarattereSchermo(QStringLiteral("MS Sans Serif"), 8.25, true);
 }
 
 template <typename T> T *controllo(QWidget *genitore, const char *nome, int x, int y, int larghezza, int altezza)
@@ -113,7 +111,7 @@ void frmCodiciIva::creaControlli()
     area->setFixedSize(DaTwip(6480), DaTwip(2295));
     m_vsSfondo->setWidget(area);
 
-    const QFont courier(QStringLiteral("Courier New"), 9);
+    const QFont courier = CarattereSchermo(QStringLiteral("Courier New"), 9);
     auto *fraChiave = controllo<QGroupBox>(area, "fraChiave", 60, 0, 6132, 732);
     etichetta(fraChiave, "lblCod", QStringLiteral("Codice I.V.A."), 60, 300, 1215);
     m_txtCodiceIva = controllo<QLineEdit>(fraChiave, "txtCodiceIva", 1320, 240, 492, 360);

@@ -1,6 +1,7 @@
 #include "frmSituazioneIva.h"
 
 #include "cassa/SituazioneIva.h"
+#include "controls/CaratteriSchermo.h"
 #include "controls/Centratura.h"
 #include "controls/FormattazioneCampi.h"
 #include "core/Calendario.h"
@@ -22,10 +23,7 @@ constexpr int yRiga(int i)
 
 QFont fontEtichette()
 {
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSizeF(8.25);
-    f.setBold(true);
-    return f;
+    return CarattereSchermo(QStringLiteral("MS Sans Serif"), 8.25, true);
 }
 
 } // namespace
@@ -62,7 +60,7 @@ frmSituazioneIva::frmSituazioneIva(ArchivioDati &archivio, Messaggi &messaggi, c
     }
 
     m_text1 = box(QStringLiteral("Text1"), 0, 5100, 4275);
-    m_text1->setFont(QFont(QStringLiteral("Fixedsys"), 9));
+    m_text1->setFont(CarattereSchermo(QStringLiteral("Fixedsys"), 9));
     m_text7 = box(QStringLiteral("Text7"), 4260, 5100, 1620, QStringLiteral("SALDO FINALE"));
     m_text7->setAlignment(Qt::AlignCenter);
     m_text7->setFont(fontEtichette());
@@ -87,7 +85,7 @@ QLineEdit *frmSituazioneIva::box(const QString &nome, int x, int y, int larghezz
     auto *b = new QLineEdit(testo, this);
     b->setObjectName(nome);
     b->setGeometry(DaTwip(x), DaTwip(y), DaTwip(larghezza), DaTwip(altezzaBox));
-    b->setFont(QFont(QStringLiteral("Courier New"), 9));
+    b->setFont(CarattereSchermo(QStringLiteral("Courier New"), 9));
     DisabilitaCampo(b);
     return b;
 }
