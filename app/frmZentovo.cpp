@@ -5,6 +5,7 @@
 #include "controls/CampoData.h"
 #include "controls/CaratteriSchermo.h"
 #include "controls/FormattazioneCampi.h"
+#include "controls/NomiAccessibili.h"
 #include "controls/ValutaBox.h"
 #include "core/Calendario.h"
 #include "core/Twip.h"
@@ -97,6 +98,7 @@ frmZentovo::frmZentovo(ArchivioDati &archivio, Messaggi &messaggi, QWidget *pare
         else if (auto *w = findChild<QWidget *>(nome))
             w->installEventFilter(this);
     }
+    NominaControlli(this);
 }
 
 void frmZentovo::creaAreaLavoro()
@@ -138,15 +140,16 @@ void frmZentovo::creaAreaLavoro()
     for (const char *nome : {"txtCodiceIva", "txtDescrizioneIva", "txtAliquota", "txtNumProg"})
         findChild<QLineEdit *>(nome)->setAlignment(Qt::AlignRight);
     const struct {
-        const char *nome, *testo;
+        const char *nome, *testo, *campo;
         int x, larghezza;
-    } etichette[] = {{"lblIva", "Codice Iva", 60, 900},
-                     {"lblImponibileIva", "Imponibile + Iva", 2820, 1515},
-                     {"lblImpostaIva", "Imposta Iva", 4380, 1515},
-                     {"lblDataDoc", "Data compet. Iva", 5940, 1215}};
+    } etichette[] = {{"lblIva", "Codice Iva", "txtCodiceIva", 60, 900},
+                     {"lblImponibileIva", "Imponibile + Iva", "txtImponibileIva", 2820, 1515},
+                     {"lblImpostaIva", "Imposta Iva", "txtImpostaIva", 4380, 1515},
+                     {"lblDataDoc", "Data compet. Iva", "txtDataDoc", 5940, 1215}};
     for (const auto &e : etichette) {
         auto *l = controllo<QLabel>(f, e.nome, e.x, 4740, e.larghezza, 225);
         l->setText(QString::fromUtf8(e.testo));
+        l->setBuddy(findChild<QWidget *>(e.campo));
         l->setFont(CarattereSchermo(QStringLiteral("Times New Roman"), 8));
     }
 
@@ -173,6 +176,7 @@ void frmZentovo::creaAreaLavoro()
                        {"Totali precedenti", 5340, {"txtEntrateMeseP", "txtUsciteMeseP", nullptr}},
                        {"Totale generale", 5700, {"txtEntrateGenerali", "txtUsciteGenerali", "txtSaldo"}}};
     const char *const lettere[] = {"E", "U", "S"};
+    const char *const significati[] = {"entrate", "uscite", "saldo"};
     QFont grassetto = courier();
     grassetto.setBold(true);
     for (const auto &r : righeTotali) {
@@ -188,6 +192,8 @@ void frmZentovo::creaAreaLavoro()
             lettera->setFocusPolicy(Qt::NoFocus);
             lettera->setAlignment(Qt::AlignCenter);
             auto *casella = controllo<QLineEdit>(f, r.caselle[i], x + 330, r.y, 1800, 315);
+            casella->setAccessibleName(
+                QStringLiteral("%1: %2").arg(QString::fromUtf8(r.etichetta), QString::fromLatin1(significati[i])));
             casella->setFont(courier());
             casella->setReadOnly(true);
             casella->setFocusPolicy(Qt::NoFocus);
@@ -211,6 +217,22 @@ void frmZentovo::creaAreaLavoro()
          {"txtDataRegistrazione", "txtNumProg", "txtCodiceIva", "txtDescrizioneIva", "txtAliquota", "txtDataDoc"})
         findChild<QLineEdit *>(nome)->setFont(courier());
     operazione->setFont(courier());
+    // The entry row stands under the grid's columns, whose headings name its fields; the
+    // other fields are named by their labels.
+    const struct {
+        const char *campo, *nome;
+    } nomi[] = {{"txtDataRegistrazione", "Data registrazione"},
+                {"cmbOperazione", "Operazione"},
+                {"txtEntrate", "Entrate"},
+                {"txtUscite", "Uscite"},
+                {"txtNumProg", "Numero progressivo"},
+                {"txtDescrizioneIva", "Descrizione Iva"},
+                {"txtAliquota", "Aliquota Iva"},
+                {"grdGesca", "Registrazioni del mese"},
+                {"tabMesi", "Mese"},
+                {"vsSfondo", "Registro di cassa"}};
+    for (const auto &n : nomi)
+        findChild<QWidget *>(n.campo)->setAccessibleName(QString::fromUtf8(n.nome));
     const char *const ordine[] = {"txtDataRegistrazione", "cmbOperazione", "txtEntrate", "txtUscite", "txtCodiceIva",
                                   "txtImponibileIva",     "txtDataDoc",    "cmdIns",     "cmdVar",    "cmdCanc"};
     for (size_t i = 1; i < std::size(ordine); ++i)
@@ -250,6 +272,7 @@ void frmZentovo::creaBarraComandi()
     anno->setFont(grassetto);
     auto *anni = controllo<QComboBox>(m_pnlControlli, "cmbAnno", 8340, 15, 1335, 375);
     anni->setFont(grassetto);
+    anno->setBuddy(anni);
 
     connect(findChild<QPushButton *>("cmdEsci"), &QPushButton::clicked, this, &QWidget::close);
     connect(findChild<QPushButton *>("cmdInfo"), &QPushButton::clicked, this, [this] {

@@ -2,6 +2,7 @@
 
 #include "controls/CaratteriSchermo.h"
 #include "controls/Centratura.h"
+#include "controls/NomiAccessibili.h"
 #include "core/Twip.h"
 
 #include <QApplication>
@@ -51,5 +52,6 @@ FRMINFO::FRMINFO(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWi
     avviso->setWordWrap(true);
     avviso->setGeometry(DaTwip(120), DaTwip(120), DaTwip(5700), DaTwip(1320));
 
+    NominaControlli(this);
     CentraFinestra(this);
 }

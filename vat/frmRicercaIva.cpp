@@ -2,6 +2,7 @@
 
 #include "controls/CaratteriSchermo.h"
 #include "controls/Centratura.h"
+#include "controls/NomiAccessibili.h"
 #include "core/Formato.h"
 #include "core/Importo.h"
 #include "core/Messaggi.h"
@@ -72,6 +73,7 @@ frmRicercaIva::frmRicercaIva(Messaggi &messaggi, QWidget *parent)
     m_lstRicerca->setFont(CarattereSchermo(QStringLiteral("Courier New"), 9));
     m_lstRicerca->setStyleSheet(QStringLiteral("QListWidget { background: white; }"));
     m_lstRicerca->installEventFilter(this);
+    m_lstRicerca->setAccessibleName(QStringLiteral("Codici Iva"));
 
     m_cmdOk = new QPushButton(QStringLiteral("&OK"), this);
     m_cmdOk->setObjectName(QStringLiteral("cmdOk"));
@@ -101,6 +103,7 @@ frmRicercaIva::frmRicercaIva(Messaggi &messaggi, QWidget *parent)
     // Only a click of the user reloads: ticking the box from the initial text does not.
     connect(m_chkOrdinaPerDescrizione, &QCheckBox::clicked, this, &frmRicercaIva::chkOrdinaPerDescrizione_Click);
 
+    NominaControlli(this);
     CentraFinestra(this);
 }
 

@@ -4,6 +4,7 @@
 #include "controls/CaratteriSchermo.h"
 #include "controls/Centratura.h"
 #include "controls/FormattazioneCampi.h"
+#include "controls/NomiAccessibili.h"
 #include "core/Calendario.h"
 #include "core/Messaggi.h"
 #include "core/Twip.h"
@@ -57,6 +58,12 @@ frmSituazioneIva::frmSituazioneIva(ArchivioDati &archivio, Messaggi &messaggi, c
         m_txtSaldoIva[i] = box(QStringLiteral("txtSaldoIva") + n, 5700, yRiga(i), 1815);
         for (QLineEdit *importo : {m_txtCreditoIva[i], m_txtDebitoIva[i], m_txtSaldoIva[i]})
             importo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_txtCreditoIva[i]->setAccessibleName(NomeMese(i + 1) + QStringLiteral(": credito Iva"));
+        m_txtDebitoIva[i]->setAccessibleName(NomeMese(i + 1) + QStringLiteral(": debito Iva"));
+        m_txtSaldoIva[i]->setAccessibleName(NomeMese(i + 1) + QStringLiteral(": saldo Iva"));
+        // The letters only mark the columns, as the captions below do; no reader stops on them.
+        for (QLineEdit *lettera : {m_txtC[i], m_txtD[i], m_txtS[i]})
+            lettera->setFocusPolicy(Qt::NoFocus);
     }
 
     m_text1 = box(QStringLiteral("Text1"), 0, 5100, 4275);
@@ -66,6 +73,9 @@ frmSituazioneIva::frmSituazioneIva(ArchivioDati &archivio, Messaggi &messaggi, c
     m_text7->setFont(fontEtichette());
     m_txtSaldoFinale = box(QStringLiteral("txtSaldoFinale"), 5880, 5100, 1815);
     m_txtSaldoFinale->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_txtSaldoFinale->setAccessibleName(QStringLiteral("Saldo finale"));
+    for (QLineEdit *didascalia : {m_text1, m_text7})
+        didascalia->setFocusPolicy(Qt::NoFocus);
 
     m_cmdAnnulla = new QPushButton(this);
     m_cmdAnnulla->setObjectName(QStringLiteral("cmdAnnulla"));
@@ -75,6 +85,7 @@ frmSituazioneIva::frmSituazioneIva(ArchivioDati &archivio, Messaggi &messaggi, c
     m_cmdAnnulla->setAutoDefault(false);
     connect(m_cmdAnnulla, &QPushButton::clicked, this, &frmSituazioneIva::cmdAnnulla_Click);
 
+    NominaControlli(this);
     CentraFinestra(this);
 
     CalcolaIva();

@@ -7,6 +7,7 @@
 #include "settings/frmParametri.h"
 #include "splash/FRMINFO.h"
 #include "splash/frmBrelina.h"
+#include "store/Parametri.h"
 #include "vat/frmCodiciIva.h"
 #include "vat/frmRicercaIva.h"
 #include "vat/frmSituazioneIva.h"
@@ -65,13 +66,15 @@ const CreaFinestra &finestra(const QString &nome)
 
 } // namespace
 
-// Every window as any user meets it: the fixed-width columns line up whatever fonts the machine
-// has.
+// Every window as any user meets it: each control a screen reader stops on has a name, and the
+// fixed-width columns line up whatever fonts the machine has.
 class TestFinestre : public QObject {
     Q_OBJECT
 
 private slots:
     void initTestCase();
+    void nomiAccessibili_data();
+    void nomiAccessibili();
     void caratteri_data();
     void caratteri();
 };
@@ -79,6 +82,28 @@ private slots:
 void TestFinestre::initTestCase()
 {
     SostituisciCaratteriMancanti(); // as the program does at start
+}
+
+void TestFinestre::nomiAccessibili_data()
+{
+    QTest::addColumn<QString>("nome");
+    for (const auto &[nome, crea] : finestre)
+        QTest::newRow(nome) << QString::fromLatin1(nome);
+}
+
+void TestFinestre::nomiAccessibili()
+{
+    QFETCH(QString, nome);
+    ArchivioProva prova;
+    ScriviParametri(prova.archivio(), {true, QString("022"), false});
+    MessaggiFinti messaggi;
+    const std::unique_ptr<QWidget> w = finestra(nome)(prova, messaggi);
+    QStringList senzaNome;
+    for (const QWidget *controllo : w->findChildren<QWidget *>())
+        if (controllo->focusPolicy() != Qt::NoFocus && controllo->accessibleName().trimmed().isEmpty())
+            senzaNome << controllo->objectName() + QStringLiteral(" (") + controllo->metaObject()->className() +
+                             QStringLiteral(", in ") + controllo->parentWidget()->objectName() + u')';
+    QVERIFY2(senzaNome.isEmpty(), qPrintable(senzaNome.join(QStringLiteral(", "))));
 }
 
 void TestFinestre::caratteri_data()
