@@ -1,4 +1,5 @@
 #include "Avvio.h"
+#include "TraduzioniQt.h"
 #include "controls/CampiUnaRiga.h"
 #include "controls/CaratteriSchermo.h"
 #include "controls/MessaggiQt.h"
@@ -26,6 +27,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zentovo"));
     CampiSuUnaRiga(app);
+    InstallaTraduzioniQt(app);
     SostituisciCaratteriMancanti();
     MessaggiQt messaggi;
     const QDir cartella(QCoreApplication::applicationDirPath());
