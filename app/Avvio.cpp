@@ -58,7 +58,7 @@ ArchivioDati *Avvio::apri()
         return nullptr;
     }
 
-    const QString percorso = QDir(m_cartella).filePath(QStringLiteral("ZENTOVO.MDB"));
+    const QString percorso = PercorsoArchivio(m_cartella);
     try {
         m_archivio = std::make_unique<ArchivioDati>(percorso);
     } catch (const ErroreArchivio &errore) {
@@ -77,6 +77,11 @@ void Avvio::controlla(frmZentovo &finestra)
     });
     QObject::connect(m_controllo.get(), &ControlloArchivio::totaliRiallineati, &finestra,
                      [&finestra] { finestra.vista().AggiornaTotaliPrecedenti(); });
+}
+
+QString PercorsoArchivio(const QString &cartella)
+{
+    return QDir(cartella).filePath(QStringLiteral("ZENTOVO.MDB"));
 }
 
 void MostraArchivioInutilizzabile(Messaggi &messaggi, const QString &percorso, int codice)

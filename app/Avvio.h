@@ -36,6 +36,9 @@ private:
     std::unique_ptr<ControlloArchivio> m_controllo;
 };
 
+// The archive ZENTOVO.MDB of `cartella`.
+QString PercorsoArchivio(const QString &cartella);
+
 // The message of an archive the program cannot work on, with the reason of `codice` (SQLite's
 // code, or one of ErroreArchivio's own).
 void MostraArchivioInutilizzabile(Messaggi &messaggi, const QString &percorso, int codice);

@@ -1,4 +1,5 @@
 #include "Avvio.h"
+#include "CartellaArchivio.h"
 #include "TraduzioniQt.h"
 #include "controls/CampiUnaRiga.h"
 #include "controls/CaratteriSchermo.h"
@@ -36,7 +37,7 @@ int main(int argc, char *argv[])
     if (const int attesa = attesaSplash(); attesa > 0)
         clsViewPicture(messaggi).Brelina(cartella.filePath(QStringLiteral("LOGOINI.JPG")), attesa);
 
-    Avvio avvio(cartella.path(), messaggi);
+    Avvio avvio(CartellaArchivio(cartella.path()), messaggi);
     ArchivioDati *archivio = avvio.apri();
     if (!archivio)
         return 1;
