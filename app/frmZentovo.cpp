@@ -217,8 +217,8 @@ void frmZentovo::creaAreaLavoro()
          {"txtDataRegistrazione", "txtNumProg", "txtCodiceIva", "txtDescrizioneIva", "txtAliquota", "txtDataDoc"})
         findChild<QLineEdit *>(nome)->setFont(courier());
     operazione->setFont(courier());
-    // The entry row stands under the grid's columns, whose headings name its fields; the
-    // other fields are named by their labels.
+    // The entry row stands under the grid's columns, whose headings name its fields; these
+    // and the controls without a label, tooltip or caption of their own are named here.
     const struct {
         const char *campo, *nome;
     } nomi[] = {{"txtDataRegistrazione", "Data registrazione"},

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -175,28 +176,40 @@ void TestZentovo::unaLetturaDelMeseAllAvvio()
 void TestZentovo::annoFuoriElenco_data()
 {
     QTest::addColumn<QDate>("oggi");
-    // The last year in the archive's settings file: 0 none, -1 a number that is no year.
+    // The archive's settings file: the last year in it; 0 no file, -1 a number that is no year,
+    // -2 a folder in its place, which cannot be written.
     QTest::addColumn<int>("salvato");
     QTest::addColumn<Messaggi::Risposta>("risposta");
-    QTest::addColumn<QString>("messaggio");
+    QTest::addColumn<QStringList>("messaggi");
     QTest::addColumn<QString>("annoMostrato");
     QTest::addColumn<int>("anni");
+    // The next start, answered No: whether it says something, and the years it lists.
+    QTest::addColumn<bool>("chiedeAncora");
+    QTest::addColumn<int>("anniDopo");
     const QString domanda2026 =
         "L'anno 2026 non è tra gli anni gestiti (dal 1996 al 2008). Vuoi estendere gli anni gestiti fino al 2026?";
-    QTest::newRow("sì") << QDate(2026, 12, 15) << 0 << Messaggi::Risposta::Si << domanda2026 << "2026" << 31;
-    QTest::newRow("no") << QDate(2026, 12, 15) << 0 << Messaggi::Risposta::No << domanda2026 << "2008" << 13;
-    QTest::newRow("l'anno dopo")
-        << QDate(2027, 12, 15) << 2026 << Messaggi::Risposta::Si
-        << "L'anno 2027 non è tra gli anni gestiti (dal 1996 al 2026). Vuoi estendere gli anni gestiti fino al 2027?"
-        << "2027" << 32;
-    QTest::newRow("anno già esteso") << QDate(2026, 12, 15) << 2026 << Messaggi::Risposta::Si << QString() << "2026"
-                                     << 31;
-    QTest::newRow("anno illeggibile") << QDate(2026, 12, 15) << -1 << Messaggi::Risposta::No << domanda2026 << "2008"
-                                      << 13;
+    QTest::newRow("sì") << QDate(2026, 12, 15) << 0 << Messaggi::Risposta::Si << QStringList{domanda2026} << "2026"
+                        << 31 << false << 31;
+    QTest::newRow("no") << QDate(2026, 12, 15) << 0 << Messaggi::Risposta::No << QStringList{domanda2026} << "2008"
+                        << 13 << true << 13;
+    QTest::newRow("l'anno dopo") << QDate(2027, 12, 15) << 2026 << Messaggi::Risposta::Si
+                                 << QStringList{"L'anno 2027 non è tra gli anni gestiti (dal 1996 al 2026). Vuoi "
+                                                "estendere gli anni gestiti fino al 2027?"}
+                                 << "2027" << 32 << false << 32;
+    QTest::newRow("anno già esteso") << QDate(2026, 12, 15) << 2026 << Messaggi::Risposta::Si << QStringList() << "2026"
+                                     << 31 << false << 31;
+    QTest::newRow("anno illeggibile") << QDate(2026, 12, 15) << -1 << Messaggi::Risposta::No << QStringList{domanda2026}
+                                      << "2008" << 13 << true << 13;
+    QTest::newRow("file non scrivibile")
+        << QDate(2026, 12, 15) << -2 << Messaggi::Risposta::Si
+        << QStringList{domanda2026, "Gli anni gestiti arrivano al 2026 solo fino alla chiusura del programma: il "
+                                    "file\r{file}\rnon può essere scritto."}
+        << "2026" << 31 << true << 13;
     QTest::newRow("orologio indietro")
         << QDate(1990, 12, 15) << 0 << Messaggi::Risposta::Si
-        << "L'anno 1990 non è tra gli anni gestiti (dal 1996 al 2008): viene mostrato il mese corrente del 1996."
-        << "1996" << 13;
+        << QStringList{"L'anno 1990 non è tra gli anni gestiti (dal 1996 al 2008): viene mostrato il mese corrente "
+                       "del 1996."}
+        << "1996" << 13 << true << 13;
 }
 
 // Today's year after the managed ones is offered once a start: Sì keeps it for the archive, in
@@ -206,9 +219,11 @@ void TestZentovo::annoFuoriElenco()
     QFETCH(QDate, oggi);
     QFETCH(int, salvato);
     QFETCH(Messaggi::Risposta, risposta);
-    QFETCH(QString, messaggio);
+    QFETCH(QStringList, messaggi);
     QFETCH(QString, annoMostrato);
     QFETCH(int, anni);
+    QFETCH(bool, chiedeAncora);
+    QFETCH(int, anniDopo);
     QString file;
     Finestra f(oggi,
                [&](ArchivioDati &a) {
@@ -216,19 +231,21 @@ void TestZentovo::annoFuoriElenco()
                    file = impostazioni.percorso();
                    if (salvato > 0)
                        QVERIFY(impostazioni.salvaUltimoAnnoGestito(salvato));
-                   else if (salvato < 0)
+                   else if (salvato == -1)
                        QSettings(file, QSettings::IniFormat).setValue("AnniGestiti/UltimoAnno", 99999);
+                   else if (salvato == -2)
+                       QVERIFY(QDir().mkdir(file));
                },
                {risposta});
     QCOMPARE(QFileInfo(file).fileName(), "ZENTOVO.ini");
-    if (messaggio.isEmpty()) {
-        QVERIFY(f.messaggi.mostrati.isEmpty());
-    } else {
-        QCOMPARE(f.messaggi.mostrati.size(), 1);
-        QCOMPARE(f.messaggi.mostrati[0].testo, messaggio);
-        QCOMPARE(f.messaggi.mostrati[0].titolo, f.finestra->windowTitle().toUpper());
-        QCOMPARE(f.messaggi.beep_, 1);
+    QStringList mostrati;
+    for (const MessaggiFinti::Messaggio &m : f.messaggi.mostrati) {
+        mostrati << m.testo;
+        QCOMPARE(m.titolo, f.finestra->windowTitle().toUpper());
     }
+    messaggi.replaceInStrings("{file}", QDir::toNativeSeparators(file));
+    QCOMPARE(mostrati, messaggi);
+    QCOMPARE(f.messaggi.beep_, messaggi.size());
     auto *elenco = f.w<QComboBox>("cmbAnno");
     QCOMPARE(elenco->count(), anni);
     QCOMPARE(elenco->itemText(0), "1996");
@@ -246,8 +263,8 @@ void TestZentovo::annoFuoriElenco()
     dopo.risposte = {Messaggi::Risposta::No};
     frmZentovo ancora(f.prova.archivio(), dopo);
     ancora.avvia(oggi);
-    QCOMPARE(dopo.mostrati.size(), annoMostrato.toInt() == oggi.year() ? 0 : 1);
-    QCOMPARE(ancora.findChild<QComboBox *>("cmbAnno")->count(), anni);
+    QCOMPARE(dopo.mostrati.size(), chiedeAncora ? 1 : 0);
+    QCOMPARE(ancora.findChild<QComboBox *>("cmbAnno")->count(), anniDopo);
 }
 
 void TestZentovo::gestioneIva_data()
