@@ -82,6 +82,11 @@ void Avvio::controlla(frmZentovo &finestra)
                      [this] { m_copia = std::make_unique<CopiaAvvio>(m_percorso, m_messaggi); });
 }
 
+QString PercorsoArchivio(const QString &cartella)
+{
+    return QDir(cartella).filePath(QStringLiteral("ZENTOVO.MDB"));
+}
+
 void MostraArchivioInutilizzabile(Messaggi &messaggi, const QString &percorso, int codice)
 {
     messaggi.beep();

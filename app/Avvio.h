@@ -41,6 +41,9 @@ private:
     std::unique_ptr<CopiaAvvio> m_copia;
 };
 
+// The archive ZENTOVO.MDB of `cartella`.
+QString PercorsoArchivio(const QString &cartella);
+
 // The message of an archive the program cannot work on, with the reason of `codice` (SQLite's
 // code, or one of ErroreArchivio's own).
 void MostraArchivioInutilizzabile(Messaggi &messaggi, const QString &percorso, int codice);

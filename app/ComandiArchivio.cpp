@@ -81,11 +81,11 @@ Periodo leggiPeriodo(const QString &testo, bool meseNecessario)
                                 .arg(testo, meseNecessario ? QStringLiteral("ANNO-MESE, per esempio 2004-03")
                                                            : QStringLiteral("ANNO oppure ANNO-MESE, per esempio 2004 "
                                                                             "o 2004-03")));
-    if (anno < PrimoAnnoGestito || anno > UltimoAnnoGestito)
+    if (anno < PrimoAnnoGestito || anno > UltimoAnnoGestito())
         throw ErroreComando(QStringLiteral("l'anno %1 non è tra gli anni gestiti (dal %2 al %3).")
                                 .arg(anno)
                                 .arg(PrimoAnnoGestito)
-                                .arg(UltimoAnnoGestito));
+                                .arg(UltimoAnnoGestito()));
     const QDate dal(anno, conMese ? mese : 1, 1);
     return {dal, conMese ? dal.addMonths(1) : dal.addYears(1)};
 }

@@ -1,6 +1,10 @@
 #include "RigaDiComando.h"
 
+#include "Avvio.h"
+#include "CartellaArchivio.h"
 #include "ComandiArchivio.h"
+#include "ImpostazioniArchivio.h"
+#include "core/Calendario.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -27,7 +31,7 @@ void preparaOpzioni(QCommandLineParser &parser)
         QStringLiteral("Zentovo, il libro di cassa. Senza comandi apre la finestra del programma; con un comando "
                        "lavora sull'archivio senza finestra, in sola lettura, anche mentre il programma è aperto."));
     parser.addOptions({
-        {archivio, QStringLiteral("L'archivio su cui lavorare, al posto di ZENTOVO.MDB accanto al programma."),
+        {archivio, QStringLiteral("L'archivio su cui lavorare, al posto di ZENTOVO.MDB del programma."),
          QStringLiteral("FILE")},
         {esportaCsv,
          QStringLiteral(
@@ -75,12 +79,10 @@ void scrivi(FILE *flusso, const QString &testo)
     std::fflush(flusso);
 }
 
-// The archive given, or ZENTOVO.MDB beside the program.
+// The archive given, or the program's own: ZENTOVO.MDB in the folder CartellaArchivio chooses.
 QString percorsoDi(const QString &dato)
 {
-    return QFileInfo(dato.isEmpty()
-                         ? QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("ZENTOVO.MDB"))
-                         : dato)
+    return QFileInfo(dato.isEmpty() ? PercorsoArchivio(CartellaArchivio(QCoreApplication::applicationDirPath())) : dato)
         .absoluteFilePath();
 }
 
@@ -116,6 +118,8 @@ int eseguiComando(const QCommandLineParser &parser)
     }
 
     const QString percorso = percorsoDi(parser.value(archivio));
+    // The years are those the user chose for this archive, as the window program has them.
+    ImpostaUltimoAnnoGestito(ImpostazioniArchivio(percorso).ultimoAnnoGestito());
     try {
         if (parser.isSet(esportaCsv))
             EsportaCsvDaRiga(percorso, parser.value(esportaCsv), file.first());
@@ -162,7 +166,8 @@ int RigaDiComando::esegui(int argc, char **argv) const
     qInstallMessageHandler(silenzio);
     // The PDF is drawn with the print's fonts and printer, which need the whole application.
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("zentovo"));
+    // The same name as the window program: it names the data folder the archive may be in.
+    QApplication::setApplicationName(QStringLiteral("Zentovo"));
     QApplication::setApplicationVersion(
         QStringLiteral("%1.%2.%3").arg(ZENTOVO_VERSIONE_MAGGIORE).arg(ZENTOVO_VERSIONE_MINORE).arg(ZENTOVO_REVISIONE));
     QCommandLineParser parser;

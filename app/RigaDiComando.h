@@ -16,7 +16,7 @@ public:
     int esegui(int argc, char **argv) const;
 
     // The archive the window program opens: the one given with --archivio, otherwise
-    // ZENTOVO.MDB beside the program. Needs the application.
+    // the program's own ZENTOVO.MDB (CartellaArchivio). Needs the application.
     QString percorsoArchivio() const;
 
 private:

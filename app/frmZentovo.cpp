@@ -1,9 +1,12 @@
 #include "frmZentovo.h"
 
 #include "DatiStampa.h"
+#include "ImpostazioniArchivio.h"
 #include "MenuGriglia.h"
 #include "controls/CampoData.h"
+#include "controls/CaratteriSchermo.h"
 #include "controls/FormattazioneCampi.h"
+#include "controls/NomiAccessibili.h"
 #include "controls/ValutaBox.h"
 #include "core/Calendario.h"
 #include "core/Twip.h"
@@ -18,6 +21,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
@@ -39,7 +43,7 @@ const char *const controlliScorrimento[] = {"cmdCanc",    "cmdIns",          "cm
 
 QFont courier()
 {
-    return QFont(QStringLiteral("Courier New"), 9);
+    return CarattereSchermo(QStringLiteral("Courier New"), 9);
 }
 
 } // namespace
@@ -97,6 +101,7 @@ frmZentovo::frmZentovo(ArchivioDati &archivio, Messaggi &messaggi, QWidget *pare
         else if (auto *w = findChild<QWidget *>(nome))
             w->installEventFilter(this);
     }
+    NominaControlli(this);
 }
 
 void frmZentovo::creaAreaLavoro()
@@ -138,16 +143,17 @@ void frmZentovo::creaAreaLavoro()
     for (const char *nome : {"txtCodiceIva", "txtDescrizioneIva", "txtAliquota", "txtNumProg"})
         findChild<QLineEdit *>(nome)->setAlignment(Qt::AlignRight);
     const struct {
-        const char *nome, *testo;
+        const char *nome, *testo, *campo;
         int x, larghezza;
-    } etichette[] = {{"lblIva", "Codice Iva", 60, 900},
-                     {"lblImponibileIva", "Imponibile + Iva", 2820, 1515},
-                     {"lblImpostaIva", "Imposta Iva", 4380, 1515},
-                     {"lblDataDoc", "Data compet. Iva", 5940, 1215}};
+    } etichette[] = {{"lblIva", "Codice Iva", "txtCodiceIva", 60, 900},
+                     {"lblImponibileIva", "Imponibile + Iva", "txtImponibileIva", 2820, 1515},
+                     {"lblImpostaIva", "Imposta Iva", "txtImpostaIva", 4380, 1515},
+                     {"lblDataDoc", "Data compet. Iva", "txtDataDoc", 5940, 1215}};
     for (const auto &e : etichette) {
         auto *l = controllo<QLabel>(f, e.nome, e.x, 4740, e.larghezza, 225);
         l->setText(QString::fromUtf8(e.testo));
-        l->setFont(QFont(QStringLiteral("Times New Roman"), 8));
+        l->setBuddy(findChild<QWidget *>(e.campo));
+        l->setFont(CarattereSchermo(QStringLiteral("Times New Roman"), 8));
     }
 
     const struct {
@@ -173,6 +179,7 @@ void frmZentovo::creaAreaLavoro()
                        {"Totali precedenti", 5340, {"txtEntrateMeseP", "txtUsciteMeseP", nullptr}},
                        {"Totale generale", 5700, {"txtEntrateGenerali", "txtUsciteGenerali", "txtSaldo"}}};
     const char *const lettere[] = {"E", "U", "S"};
+    const char *const significati[] = {"entrate", "uscite", "saldo"};
     QFont grassetto = courier();
     grassetto.setBold(true);
     for (const auto &r : righeTotali) {
@@ -188,6 +195,8 @@ void frmZentovo::creaAreaLavoro()
             lettera->setFocusPolicy(Qt::NoFocus);
             lettera->setAlignment(Qt::AlignCenter);
             auto *casella = controllo<QLineEdit>(f, r.caselle[i], x + 330, r.y, 1800, 315);
+            casella->setAccessibleName(
+                QStringLiteral("%1: %2").arg(QString::fromUtf8(r.etichetta), QString::fromLatin1(significati[i])));
             casella->setFont(courier());
             casella->setReadOnly(true);
             casella->setFocusPolicy(Qt::NoFocus);
@@ -211,6 +220,22 @@ void frmZentovo::creaAreaLavoro()
          {"txtDataRegistrazione", "txtNumProg", "txtCodiceIva", "txtDescrizioneIva", "txtAliquota", "txtDataDoc"})
         findChild<QLineEdit *>(nome)->setFont(courier());
     operazione->setFont(courier());
+    // The entry row stands under the grid's columns, whose headings name its fields; these
+    // and the controls without a label, tooltip or caption of their own are named here.
+    const struct {
+        const char *campo, *nome;
+    } nomi[] = {{"txtDataRegistrazione", "Data registrazione"},
+                {"cmbOperazione", "Operazione"},
+                {"txtEntrate", "Entrate"},
+                {"txtUscite", "Uscite"},
+                {"txtNumProg", "Numero progressivo"},
+                {"txtDescrizioneIva", "Descrizione Iva"},
+                {"txtAliquota", "Aliquota Iva"},
+                {"grdGesca", "Registrazioni del mese"},
+                {"tabMesi", "Mese"},
+                {"vsSfondo", "Registro di cassa"}};
+    for (const auto &n : nomi)
+        findChild<QWidget *>(n.campo)->setAccessibleName(QString::fromUtf8(n.nome));
     const char *const ordine[] = {"txtDataRegistrazione", "cmbOperazione", "txtEntrate", "txtUscite", "txtCodiceIva",
                                   "txtImponibileIva",     "txtDataDoc",    "cmdIns",     "cmdVar",    "cmdCanc"};
     for (size_t i = 1; i < std::size(ordine); ++i)
@@ -250,6 +275,7 @@ void frmZentovo::creaBarraComandi()
     anno->setFont(grassetto);
     auto *anni = controllo<QComboBox>(m_pnlControlli, "cmbAnno", 8340, 15, 1335, 375);
     anni->setFont(grassetto);
+    anno->setBuddy(anni);
 
     connect(findChild<QPushButton *>("cmdEsci"), &QPushButton::clicked, this, &QWidget::close);
     connect(findChild<QPushButton *>("cmdInfo"), &QPushButton::clicked, this, [this] {
@@ -284,26 +310,28 @@ void frmZentovo::avvia(QDate oggi)
                        .arg(ZENTOVO_REVISIONE)
                        .arg(m_archivio.percorso().toUpper()));
 
+    proponiAnnoCorrente(oggi.year());
     auto *anni = findChild<QComboBox *>("cmbAnno");
     auto *mesi = findChild<QTabBar *>("tabMesi");
-    const int anno = qBound(PrimoAnnoGestito, oggi.year(), UltimoAnnoGestito);
+    const int anno = qBound(PrimoAnnoGestito, oggi.year(), UltimoAnnoGestito());
     {
         // The year and the month are chosen first, then the month is loaded once.
         const QSignalBlocker bloccoAnni(anni);
         const QSignalBlocker bloccoMesi(mesi);
-        for (int a = PrimoAnnoGestito; a <= UltimoAnnoGestito; ++a)
+        for (int a = PrimoAnnoGestito; a <= UltimoAnnoGestito(); ++a)
             anni->addItem(QString::number(a));
         anni->setCurrentIndex(anno - PrimoAnnoGestito);
         mesi->setCurrentIndex(oggi.month() - 1);
     }
     m_vista->CaricaMese(m_vista->MeseCorrente());
-    if (anno != oggi.year()) {
+    // A later year has just been offered; an earlier one is a clock set wrong.
+    if (oggi.year() < PrimoAnnoGestito) {
         m_messaggi.beep();
         m_messaggi.mostra(QStringLiteral("L'anno %1 non è tra gli anni gestiti (dal %2 al %3): viene mostrato il "
                                          "mese corrente del %4.")
                               .arg(oggi.year())
                               .arg(PrimoAnnoGestito)
-                              .arg(UltimoAnnoGestito)
+                              .arg(UltimoAnnoGestito())
                               .arg(anno),
                           windowTitle().toUpper(), Messaggi::Icona::Esclamazione);
     }
@@ -311,6 +339,32 @@ void frmZentovo::avvia(QDate oggi)
     Carica_parametri_predefiniti();
     ImpostaGestioni();
     m_area->CaricaOperazioni();
+}
+
+void frmZentovo::proponiAnnoCorrente(int anno)
+{
+    const ImpostazioniArchivio impostazioni(m_archivio.percorso());
+    ImpostaUltimoAnnoGestito(impostazioni.ultimoAnnoGestito());
+    if (anno <= UltimoAnnoGestito())
+        return;
+    m_messaggi.beep();
+    if (m_messaggi.mostra(QStringLiteral("L'anno %1 non è tra gli anni gestiti (dal %2 al %3). Vuoi estendere gli anni "
+                                         "gestiti fino al %1?")
+                              .arg(anno)
+                              .arg(PrimoAnnoGestito)
+                              .arg(UltimoAnnoGestito()),
+                          windowTitle().toUpper(), Messaggi::Icona::Domanda,
+                          Messaggi::Pulsanti::SiNo) != Messaggi::Risposta::Si)
+        return;
+    ImpostaUltimoAnnoGestito(anno);
+    if (!impostazioni.salvaUltimoAnnoGestito(anno)) {
+        m_messaggi.beep();
+        m_messaggi.mostra(QStringLiteral("Gli anni gestiti arrivano al %1 solo fino alla chiusura del programma: il "
+                                         "file\r%2\rnon può essere scritto.")
+                              .arg(anno)
+                              .arg(QDir::toNativeSeparators(impostazioni.percorso())),
+                          windowTitle().toUpper(), Messaggi::Icona::Esclamazione);
+    }
 }
 
 void frmZentovo::cmdStampa_Click()

@@ -48,6 +48,9 @@ protected:
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
 
 private:
+    // A year after the managed ones is offered to the user: Sì extends the range to it for
+    // this archive, No leaves the range as it is and the question comes back at the next start.
+    void proponiAnnoCorrente(int anno);
     void creaAreaLavoro();
     void creaBarraComandi();
     ValutaBox *importo(QWidget *contenitore, const char *nome, int x, int y, int larghezza);

@@ -1,6 +1,8 @@
 #include "Avvio.h"
 #include "RigaDiComando.h"
+#include "TraduzioniQt.h"
 #include "controls/CampiUnaRiga.h"
+#include "controls/CaratteriSchermo.h"
 #include "controls/MessaggiQt.h"
 #include "frmZentovo.h"
 #include "splash/frmBrelina.h"
@@ -29,6 +31,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zentovo"));
     CampiSuUnaRiga(app);
+    InstallaTraduzioniQt(app);
+    SostituisciCaratteriMancanti();
     MessaggiQt messaggi;
     const QDir cartella(QCoreApplication::applicationDirPath());
 

@@ -1,5 +1,6 @@
 #include "ValutaBox.h"
 
+#include "CaratteriSchermo.h"
 #include "FormattazioneCampi.h"
 #include "MessaggiQt.h"
 #include "TastiQt.h"
@@ -502,7 +503,7 @@ void ValutaBox::leggiProprieta(const ProprietaSalvate &p)
 ProprietaSalvate ValutaBox::proprietaImporto()
 {
     ProprietaSalvate p;
-    p.imposta(QStringLiteral("font"), QFont(QStringLiteral("Courier New"), 9));
+    p.imposta(QStringLiteral("font"), CarattereSchermo(QStringLiteral("Courier New"), 9));
     p.imposta(QStringLiteral("fontname"), QStringLiteral("Courier New"));
     p.imposta(QStringLiteral("fontsize"), 9.0f);
     p.imposta(QStringLiteral("text"), QString());

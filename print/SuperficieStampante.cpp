@@ -1,5 +1,7 @@
 #include "SuperficieStampante.h"
 
+#include "core/Caratteri.h"
+
 #include <QFile>
 #include <QFontDatabase>
 #include <QPen>
@@ -30,10 +32,10 @@ SuperficieStampante::~SuperficieStampante()
 
 QString SuperficieStampante::famigliaCarattere(const QString &nome)
 {
-    // Liberation Mono has the widths of Courier New, so the columns still fit their boxes.
-    if (nome.compare(QStringLiteral("Courier New"), Qt::CaseInsensitive) == 0 && !QFontDatabase::hasFamily(nome) &&
-        QFontDatabase::hasFamily(QStringLiteral("Liberation Mono")))
-        return QStringLiteral("Liberation Mono");
+    // The stand-in has the widths of the font named, so the columns still fit their boxes.
+    const CarattereSostituibile *carattere = CercaCarattere(nome);
+    if (carattere && !QFontDatabase::hasFamily(nome) && QFontDatabase::hasFamily(QLatin1String(carattere->sostituto)))
+        return QString::fromLatin1(carattere->sostituto);
     return nome;
 }
 

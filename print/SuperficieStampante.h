@@ -29,7 +29,7 @@ public:
     void fineDocumento() override;
     void abbandona() override;
 
-    // Courier New where installed, otherwise a font with the same metrics.
+    // The font named where installed, otherwise its stand-in with the same widths.
     static QString famigliaCarattere(const QString &nome);
 
 private:

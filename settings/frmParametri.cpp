@@ -1,8 +1,10 @@
 #include "frmParametri.h"
 
 #include "cassa/CopieArchivio.h"
+#include "controls/CaratteriSchermo.h"
 #include "controls/Centratura.h"
 #include "controls/FormattazioneCampi.h"
+#include "controls/NomiAccessibili.h"
 #include "core/Messaggi.h"
 #include "core/Twip.h"
 #include "store/Azzeramento.h"
@@ -47,8 +49,9 @@ frmParametri::frmParametri(ArchivioDati &archivio, Messaggi &messaggi, const QSt
 
     m_txtCodiceIvaStd = new QLineEdit(m_frame5);
     posiziona(m_txtCodiceIvaStd, "txtCodiceIvaStd", 1980, 750, 495, 315);
+    m_label30->setBuddy(m_txtCodiceIvaStd);
     m_txtCodiceIvaStd->setMaxLength(3);
-    m_txtCodiceIvaStd->setFont(QFont(QStringLiteral("Courier New"), 9));
+    m_txtCodiceIvaStd->setFont(CarattereSchermo(QStringLiteral("Courier New"), 9));
     m_campoCodice = new CampoCodiceIva(m_txtCodiceIvaStd, archivio, messaggi, percorsoArchivio,
                                        {[this] { txtCodiceIvaStd_GotFocus(); },
                                         [this](const std::optional<CodiceIvaRecord> &codice) {
@@ -64,6 +67,7 @@ frmParametri::frmParametri(ArchivioDati &archivio, Messaggi &messaggi, const QSt
     m_txtDescrizioneIva->setMaxLength(20);
     m_txtDescrizioneIva->setReadOnly(true);
     m_txtDescrizioneIva->setFocusPolicy(Qt::NoFocus);
+    m_txtDescrizioneIva->setAccessibleName(QStringLiteral("Descrizione del codice IVA proposto"));
     ImpostaSfondo(m_txtDescrizioneIva, ColoreBloccato());
 
     m_chkIvaTrimestrale = new QCheckBox(QStringLiteral("Iva trimestrale"), m_frame5);
@@ -75,12 +79,15 @@ frmParametri::frmParametri(ArchivioDati &archivio, Messaggi &messaggi, const QSt
     m_cmdOk = new QPushButton(this);
     posiziona(m_cmdOk, "cmdOk", 3120, 2070, 735, 375);
     m_cmdOk->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    m_cmdOk->setAccessibleName(QStringLiteral("OK"));
     m_cmdAnnulla = new QPushButton(this);
     posiziona(m_cmdAnnulla, "cmdAnnulla", 3945, 2070, 735, 375);
     m_cmdAnnulla->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     m_cmdAnnulla->setToolTip(QStringLiteral("Esci"));
     // Enter confirms, unless it is pressed on another button.
     m_cmdOk->setDefault(true);
+
+    NominaControlli(this);
 
     connect(m_chkGestioneIva, &QCheckBox::clicked, this, &frmParametri::chkGestioneIva_Click);
     connect(m_cmdOk, &QPushButton::clicked, this, &frmParametri::cmdOk_Click);

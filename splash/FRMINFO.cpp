@@ -1,6 +1,8 @@
 #include "FRMINFO.h"
 
+#include "controls/CaratteriSchermo.h"
 #include "controls/Centratura.h"
+#include "controls/NomiAccessibili.h"
 #include "core/Twip.h"
 
 #include <QApplication>
@@ -29,9 +31,7 @@ FRMINFO::FRMINFO(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWi
 
     auto *nome = new QLabel(QStringLiteral("Zentovo "), sopra);
     nome->setObjectName(QStringLiteral("Label2"));
-    QFont grassetto(QStringLiteral("MS Sans Serif"), 8);
-    grassetto.setBold(true);
-    nome->setFont(grassetto);
+    nome->setFont(CarattereSchermo(QStringLiteral("MS Sans Serif"), 8, true));
     nome->setGeometry(DaTwip(1320), DaTwip(240), DaTwip(3000), DaTwip(375));
 
     auto *ok = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), sopra);
@@ -52,5 +52,6 @@ FRMINFO::FRMINFO(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWi
     avviso->setWordWrap(true);
     avviso->setGeometry(DaTwip(120), DaTwip(120), DaTwip(5700), DaTwip(1320));
 
+    NominaControlli(this);
     CentraFinestra(this);
 }

@@ -1,5 +1,6 @@
 #include "frmBrelina.h"
 
+#include "controls/CaratteriSchermo.h"
 #include "controls/Centratura.h"
 #include "core/Twip.h"
 
@@ -24,7 +25,7 @@ frmBrelina::frmBrelina(Messaggi &messaggi, QWidget *parent)
     auto *nome =
         new QLabel(QStringLiteral("<span style='color:black'>Zen</span><span style='color:red'>tovo</span>"), this);
     nome->setObjectName(QStringLiteral("lblNome"));
-    nome->setFont(QFont(QStringLiteral("Arial"), 45, QFont::Bold));
+    nome->setFont(CarattereSchermo(QStringLiteral("Arial"), 45, true));
     nome->setAlignment(Qt::AlignCenter);
     nome->setGeometry(rect());
 

@@ -1,8 +1,10 @@
 #include "frmCodiciIva.h"
 
 #include "RicercaIva.h"
+#include "controls/CaratteriSchermo.h"
 #include "controls/Centratura.h"
 #include "controls/FormattazioneCampi.h"
+#include "controls/NomiAccessibili.h"
 #include "controls/PassaggiFuoco.h"
 #include "controls/TastiQt.h"
 #include "core/Formato.h"
@@ -35,10 +37,7 @@ constexpr int tastoF4 = 115;
 
 QFont fontEtichette()
 {
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSizeF(8.25);
-    f.setBold(true);
-    return f;
+    return CarattereSchermo(QStringLiteral("MS Sans Serif"), 8.25, true);
 }
 
 template <typename T> T *controllo(QWidget *genitore, const char *nome, int x, int y, int larghezza, int altezza)
@@ -113,17 +112,19 @@ void frmCodiciIva::creaControlli()
     area->setFixedSize(DaTwip(6480), DaTwip(2295));
     m_vsSfondo->setWidget(area);
 
-    const QFont courier(QStringLiteral("Courier New"), 9);
+    const QFont courier = CarattereSchermo(QStringLiteral("Courier New"), 9);
     auto *fraChiave = controllo<QGroupBox>(area, "fraChiave", 60, 0, 6132, 732);
-    etichetta(fraChiave, "lblCod", QStringLiteral("Codice I.V.A."), 60, 300, 1215);
+    QLabel *lblCod = etichetta(fraChiave, "lblCod", QStringLiteral("Codice I.V.A."), 60, 300, 1215);
     m_txtCodiceIva = controllo<QLineEdit>(fraChiave, "txtCodiceIva", 1320, 240, 492, 360);
+    lblCod->setBuddy(m_txtCodiceIva);
     m_txtCodiceIva->setMaxLength(3);
     m_txtCodiceIva->setFont(courier);
     // Letters cannot come in by paste either: a code is digits only.
     m_txtCodiceIva->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_txtCodiceIva));
-    etichetta(fraChiave, "lblDes", QStringLiteral("Descrizione"), 1860, 300, 1455);
+    QLabel *lblDes = etichetta(fraChiave, "lblDes", QStringLiteral("Descrizione"), 1860, 300, 1455);
     m_txtDescrizioneIva = controllo<QLineEdit>(fraChiave, "txtDescrizioneIva", 3372, 240, 2592, 360);
+    lblDes->setBuddy(m_txtDescrizioneIva);
     m_txtDescrizioneIva->setMaxLength(20);
     m_txtDescrizioneIva->setFont(courier);
 
@@ -131,6 +132,7 @@ void frmCodiciIva::creaControlli()
     frame1->setTitle(QStringLiteral("Aliquota"));
     frame1->setFont(fontEtichette());
     m_txtAliquota = controllo<QLineEdit>(frame1, "txtAliquota", 360, 360, 915, 360);
+    m_txtAliquota->setAccessibleName(QStringLiteral("Aliquota %"));
     m_txtAliquota->setFont(courier);
     m_txtAliquota->setAlignment(Qt::AlignRight);
     m_txtAliquota->setMaxLength(6);
@@ -162,6 +164,8 @@ void frmCodiciIva::creaControlli()
                          m_cmdCancella};
     for (std::size_t i = 1; i < std::size(ordine); ++i)
         setTabOrder(ordine[i - 1], ordine[i]);
+    m_vsSfondo->setAccessibleName(QStringLiteral("Codice Iva"));
+    NominaControlli(this);
 
     for (QLineEdit *campo : {m_txtCodiceIva, m_txtDescrizioneIva, m_txtAliquota})
         campo->installEventFilter(this);

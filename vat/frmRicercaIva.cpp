@@ -1,6 +1,8 @@
 #include "frmRicercaIva.h"
 
+#include "controls/CaratteriSchermo.h"
 #include "controls/Centratura.h"
+#include "controls/NomiAccessibili.h"
 #include "core/Formato.h"
 #include "core/Importo.h"
 #include "core/Messaggi.h"
@@ -29,10 +31,7 @@ constexpr int larghezzaDescrizione = 20;
 
 QFont fontPulsanti()
 {
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSizeF(8.25);
-    f.setBold(true);
-    return f;
+    return CarattereSchermo(QStringLiteral("MS Sans Serif"), 8.25, true);
 }
 
 // A check box whose caption wraps onto a second line, as its narrow place needs.
@@ -71,9 +70,10 @@ frmRicercaIva::frmRicercaIva(Messaggi &messaggi, QWidget *parent)
     m_lstRicerca->setObjectName(QStringLiteral("lstRicerca"));
     m_lstRicerca->setGeometry(DaTwip(150), DaTwip(150), DaTwip(3210), DaTwip(3660));
     m_lstRicerca->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_lstRicerca->setFont(QFont(QStringLiteral("Courier New"), 9));
+    m_lstRicerca->setFont(CarattereSchermo(QStringLiteral("Courier New"), 9));
     m_lstRicerca->setStyleSheet(QStringLiteral("QListWidget { background: white; }"));
     m_lstRicerca->installEventFilter(this);
+    m_lstRicerca->setAccessibleName(QStringLiteral("Codici Iva"));
 
     m_cmdOk = new QPushButton(QStringLiteral("&OK"), this);
     m_cmdOk->setObjectName(QStringLiteral("cmdOk"));
@@ -91,9 +91,7 @@ frmRicercaIva::frmRicercaIva(Messaggi &messaggi, QWidget *parent)
     m_chkOrdinaPerDescrizione = new CasellaACapo(QStringLiteral("Ordina per descrizione"), this);
     m_chkOrdinaPerDescrizione->setObjectName(QStringLiteral("chkOrdinaPerDescrizione"));
     m_chkOrdinaPerDescrizione->setGeometry(DaTwip(75), DaTwip(3930), DaTwip(1236), DaTwip(480));
-    QFont piccolo(QStringLiteral("MS Sans Serif"));
-    piccolo.setPointSizeF(8.25);
-    m_chkOrdinaPerDescrizione->setFont(piccolo);
+    m_chkOrdinaPerDescrizione->setFont(CarattereSchermo(QStringLiteral("MS Sans Serif"), 8.25));
 
     setTabOrder(m_lstRicerca, m_cmdOk);
     setTabOrder(m_cmdOk, m_cmdCancel);
@@ -105,6 +103,7 @@ frmRicercaIva::frmRicercaIva(Messaggi &messaggi, QWidget *parent)
     // Only a click of the user reloads: ticking the box from the initial text does not.
     connect(m_chkOrdinaPerDescrizione, &QCheckBox::clicked, this, &frmRicercaIva::chkOrdinaPerDescrizione_Click);
 
+    NominaControlli(this);
     CentraFinestra(this);
 }
 

@@ -1,8 +1,10 @@
 #include "frmSituazioneIva.h"
 
 #include "cassa/SituazioneIva.h"
+#include "controls/CaratteriSchermo.h"
 #include "controls/Centratura.h"
 #include "controls/FormattazioneCampi.h"
+#include "controls/NomiAccessibili.h"
 #include "core/Calendario.h"
 #include "core/Messaggi.h"
 #include "core/Twip.h"
@@ -22,10 +24,7 @@ constexpr int yRiga(int i)
 
 QFont fontEtichette()
 {
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSizeF(8.25);
-    f.setBold(true);
-    return f;
+    return CarattereSchermo(QStringLiteral("MS Sans Serif"), 8.25, true);
 }
 
 } // namespace
@@ -59,15 +58,24 @@ frmSituazioneIva::frmSituazioneIva(ArchivioDati &archivio, Messaggi &messaggi, c
         m_txtSaldoIva[i] = box(QStringLiteral("txtSaldoIva") + n, 5700, yRiga(i), 1815);
         for (QLineEdit *importo : {m_txtCreditoIva[i], m_txtDebitoIva[i], m_txtSaldoIva[i]})
             importo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_txtCreditoIva[i]->setAccessibleName(NomeMese(i + 1) + QStringLiteral(": credito Iva"));
+        m_txtDebitoIva[i]->setAccessibleName(NomeMese(i + 1) + QStringLiteral(": debito Iva"));
+        m_txtSaldoIva[i]->setAccessibleName(NomeMese(i + 1) + QStringLiteral(": saldo Iva"));
+        // The letters only mark the columns, as the captions below do; no reader stops on them.
+        for (QLineEdit *lettera : {m_txtC[i], m_txtD[i], m_txtS[i]})
+            lettera->setFocusPolicy(Qt::NoFocus);
     }
 
     m_text1 = box(QStringLiteral("Text1"), 0, 5100, 4275);
-    m_text1->setFont(QFont(QStringLiteral("Fixedsys"), 9));
+    m_text1->setFont(CarattereSchermo(QStringLiteral("Fixedsys"), 9));
     m_text7 = box(QStringLiteral("Text7"), 4260, 5100, 1620, QStringLiteral("SALDO FINALE"));
     m_text7->setAlignment(Qt::AlignCenter);
     m_text7->setFont(fontEtichette());
     m_txtSaldoFinale = box(QStringLiteral("txtSaldoFinale"), 5880, 5100, 1815);
     m_txtSaldoFinale->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_txtSaldoFinale->setAccessibleName(QStringLiteral("Saldo finale"));
+    for (QLineEdit *didascalia : {m_text1, m_text7})
+        didascalia->setFocusPolicy(Qt::NoFocus);
 
     m_cmdAnnulla = new QPushButton(this);
     m_cmdAnnulla->setObjectName(QStringLiteral("cmdAnnulla"));
@@ -77,6 +85,7 @@ frmSituazioneIva::frmSituazioneIva(ArchivioDati &archivio, Messaggi &messaggi, c
     m_cmdAnnulla->setAutoDefault(false);
     connect(m_cmdAnnulla, &QPushButton::clicked, this, &frmSituazioneIva::cmdAnnulla_Click);
 
+    NominaControlli(this);
     CentraFinestra(this);
 
     CalcolaIva();
@@ -87,7 +96,7 @@ QLineEdit *frmSituazioneIva::box(const QString &nome, int x, int y, int larghezz
     auto *b = new QLineEdit(testo, this);
     b->setObjectName(nome);
     b->setGeometry(DaTwip(x), DaTwip(y), DaTwip(larghezza), DaTwip(altezzaBox));
-    b->setFont(QFont(QStringLiteral("Courier New"), 9));
+    b->setFont(CarattereSchermo(QStringLiteral("Courier New"), 9));
     DisabilitaCampo(b);
     return b;
 }

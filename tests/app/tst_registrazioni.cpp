@@ -1,9 +1,11 @@
 #include "support/ArchivioProva.h"
 #include "support/MessaggiFinti.h"
 
+#include "app/ImpostazioniArchivio.h"
 #include "app/frmZentovo.h"
 #include "controls/CampoData.h"
 #include "controls/ValutaBox.h"
+#include "core/Calendario.h"
 #include "core/Numeri.h"
 #include "register/GrigliaMese.h"
 #include "store/Istruzione.h"
@@ -235,10 +237,13 @@ void TestRegistrazioni::inserimentoAltroMese_data()
     QTest::addColumn<QString>("data");
     QTest::addColumn<QString>("anno");
     QTest::addColumn<int>("mese");
+    QTest::addColumn<int>("ultimoAnno"); // the last managed year the user has extended to
     QTest::newRow("mese dopo") << "10/04/2004"
-                               << "2004" << 3;
+                               << "2004" << 3 << UltimoAnnoPredefinito;
     QTest::newRow("anno prima") << "10/03/2003"
-                                << "2003" << 2;
+                                << "2003" << 2 << UltimoAnnoPredefinito;
+    QTest::newRow("anno esteso") << "31/12/2026"
+                                 << "2026" << 11 << 2026;
 }
 
 void TestRegistrazioni::inserimentoAltroMese()
@@ -246,7 +251,12 @@ void TestRegistrazioni::inserimentoAltroMese()
     QFETCH(QString, data);
     QFETCH(QString, anno);
     QFETCH(int, mese);
-    Finestra f(cinqueVoci);
+    QFETCH(int, ultimoAnno);
+    Finestra f([&](ArchivioDati &a) {
+        cinqueVoci(a);
+        if (ultimoAnno != UltimoAnnoPredefinito)
+            QVERIFY(ImpostazioniArchivio(a.percorso()).salvaUltimoAnnoGestito(ultimoAnno));
+    });
     f.scrivi(data, "altrove", "7");
     f.clic("cmdIns");
     QCOMPARE(f.ultimoMessaggio(), "Registrazione appartenente ad un altro mese.");

@@ -1,11 +1,13 @@
 #include "support/ArchivioProva.h"
 #include "support/MessaggiFinti.h"
 
+#include "app/ImpostazioniArchivio.h"
 #include "app/IstanzaUnica.h"
 #include "app/frmZentovo.h"
 #include "controls/CampiUnaRiga.h"
 #include "controls/CampoData.h"
 #include "controls/ValutaBox.h"
+#include "core/Calendario.h"
 #include "core/Numeri.h"
 #include "core/Twip.h"
 #include "register/GrigliaMese.h"
@@ -18,6 +20,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
@@ -25,6 +29,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSettings>
 #include <QTabBar>
 #include <QTest>
 
@@ -36,10 +41,12 @@ namespace {
 
 // The main window on a temporary archive, started on `oggi`.
 struct Finestra {
-    explicit Finestra(QDate oggi = QDate(2004, 3, 15), const std::function<void(ArchivioDati &)> &prepara = {})
+    explicit Finestra(QDate oggi = QDate(2004, 3, 15), const std::function<void(ArchivioDati &)> &prepara = {},
+                      const QList<Messaggi::Risposta> &risposte = {})
     {
         if (prepara)
             prepara(prova.archivio());
+        messaggi.risposte = risposte;
         finestra = std::make_unique<frmZentovo>(prova.archivio(), messaggi);
         finestra->avvia(oggi);
     }
@@ -104,6 +111,7 @@ private slots:
     void avvio();
     void unaLetturaDelMeseAllAvvio_data();
     void unaLetturaDelMeseAllAvvio();
+    void annoFuoriElenco_data();
     void annoFuoriElenco();
     void gestioneIva_data();
     void gestioneIva();
@@ -168,13 +176,98 @@ void TestZentovo::unaLetturaDelMeseAllAvvio()
     QCOMPARE(letture, 1);
 }
 
+void TestZentovo::annoFuoriElenco_data()
+{
+    QTest::addColumn<QDate>("oggi");
+    // The archive's settings file: the last year in it; 0 no file, -1 a number that is no year,
+    // -2 a folder in its place, which cannot be written.
+    QTest::addColumn<int>("salvato");
+    QTest::addColumn<Messaggi::Risposta>("risposta");
+    QTest::addColumn<QStringList>("messaggi");
+    QTest::addColumn<QString>("annoMostrato");
+    QTest::addColumn<int>("anni");
+    // The next start, answered No: whether it says something, and the years it lists.
+    QTest::addColumn<bool>("chiedeAncora");
+    QTest::addColumn<int>("anniDopo");
+    const QString domanda2026 =
+        "L'anno 2026 non è tra gli anni gestiti (dal 1996 al 2008). Vuoi estendere gli anni gestiti fino al 2026?";
+    QTest::newRow("sì") << QDate(2026, 12, 15) << 0 << Messaggi::Risposta::Si << QStringList{domanda2026} << "2026"
+                        << 31 << false << 31;
+    QTest::newRow("no") << QDate(2026, 12, 15) << 0 << Messaggi::Risposta::No << QStringList{domanda2026} << "2008"
+                        << 13 << true << 13;
+    QTest::newRow("l'anno dopo") << QDate(2027, 12, 15) << 2026 << Messaggi::Risposta::Si
+                                 << QStringList{"L'anno 2027 non è tra gli anni gestiti (dal 1996 al 2026). Vuoi "
+                                                "estendere gli anni gestiti fino al 2027?"}
+                                 << "2027" << 32 << false << 32;
+    QTest::newRow("anno già esteso") << QDate(2026, 12, 15) << 2026 << Messaggi::Risposta::Si << QStringList() << "2026"
+                                     << 31 << false << 31;
+    QTest::newRow("anno illeggibile") << QDate(2026, 12, 15) << -1 << Messaggi::Risposta::No << QStringList{domanda2026}
+                                      << "2008" << 13 << true << 13;
+    QTest::newRow("file non scrivibile")
+        << QDate(2026, 12, 15) << -2 << Messaggi::Risposta::Si
+        << QStringList{domanda2026, "Gli anni gestiti arrivano al 2026 solo fino alla chiusura del programma: il "
+                                    "file\r{file}\rnon può essere scritto."}
+        << "2026" << 31 << true << 13;
+    QTest::newRow("orologio indietro")
+        << QDate(1990, 12, 15) << 0 << Messaggi::Risposta::Si
+        << QStringList{"L'anno 1990 non è tra gli anni gestiti (dal 1996 al 2008): viene mostrato il mese corrente "
+                       "del 1996."}
+        << "1996" << 13 << true << 13;
+}
+
+// Today's year after the managed ones is offered once a start: Sì keeps it for the archive, in
+// its settings file, No asks again at the next start; the archive's tables are not touched.
 void TestZentovo::annoFuoriElenco()
 {
-    Finestra f(QDate(2026, 12, 15));
-    QCOMPARE(f.w<QComboBox>("cmbAnno")->currentText(), "2008");
-    QCOMPARE(f.w<QTabBar>("tabMesi")->currentIndex(), 11);
-    QCOMPARE(f.messaggi.mostrati.size(), 1);
-    QVERIFY(f.messaggi.mostrati[0].testo.contains("2026"));
+    QFETCH(QDate, oggi);
+    QFETCH(int, salvato);
+    QFETCH(Messaggi::Risposta, risposta);
+    QFETCH(QStringList, messaggi);
+    QFETCH(QString, annoMostrato);
+    QFETCH(int, anni);
+    QFETCH(bool, chiedeAncora);
+    QFETCH(int, anniDopo);
+    QString file;
+    Finestra f(oggi,
+               [&](ArchivioDati &a) {
+                   const ImpostazioniArchivio impostazioni(a.percorso());
+                   file = impostazioni.percorso();
+                   if (salvato > 0)
+                       QVERIFY(impostazioni.salvaUltimoAnnoGestito(salvato));
+                   else if (salvato == -1)
+                       QSettings(file, QSettings::IniFormat).setValue("AnniGestiti/UltimoAnno", 99999);
+                   else if (salvato == -2)
+                       QVERIFY(QDir().mkdir(file));
+               },
+               {risposta});
+    QCOMPARE(QFileInfo(file).fileName(), "ZENTOVO.ini");
+    QStringList mostrati;
+    for (const MessaggiFinti::Messaggio &m : f.messaggi.mostrati) {
+        mostrati << m.testo;
+        QCOMPARE(m.titolo, f.finestra->windowTitle().toUpper());
+    }
+    messaggi.replaceInStrings("{file}", QDir::toNativeSeparators(file));
+    QCOMPARE(mostrati, messaggi);
+    QCOMPARE(f.messaggi.beep_, messaggi.size());
+    auto *elenco = f.w<QComboBox>("cmbAnno");
+    QCOMPARE(elenco->count(), anni);
+    QCOMPARE(elenco->itemText(0), "1996");
+    QCOMPARE(elenco->itemText(anni - 1), QString::number(1995 + anni));
+    QCOMPARE(elenco->currentText(), annoMostrato);
+    QCOMPARE(f.w<QTabBar>("tabMesi")->currentIndex(), oggi.month() - 1);
+    QCOMPARE(f.finestra->vista().MeseCorrente(), QDate(annoMostrato.toInt(), oggi.month(), 1));
+    QCOMPARE(UltimoGiornoGestito(), QDate(1995 + anni, 12, 31));
+
+    // The next start finds the answer kept: a No is asked again, a Sì is not; a year before the
+    // range is said at every start.
+    f.finestra.reset();
+    f.prova.riapri();
+    MessaggiFinti dopo;
+    dopo.risposte = {Messaggi::Risposta::No};
+    frmZentovo ancora(f.prova.archivio(), dopo);
+    ancora.avvia(oggi);
+    QCOMPARE(dopo.mostrati.size(), chiedeAncora ? 1 : 0);
+    QCOMPARE(ancora.findChild<QComboBox *>("cmbAnno")->count(), anniDopo);
 }
 
 void TestZentovo::gestioneIva_data()
