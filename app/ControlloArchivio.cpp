@@ -10,12 +10,11 @@
 ControlloArchivio::ControlloArchivio(ArchivioDati &archivio, Messaggi &messaggi, QObject *parent)
     : QObject(parent), m_archivio(archivio), m_messaggi(messaggi)
 {
-    std::promise<Esito> promessa;
-    m_esito = promessa.get_future().share();
-    m_archivio.subordinaScritture([esito = m_esito] { return esito.get().stato == Esito::Stato::Integro; });
-    m_thread = std::thread([this, promessa = std::move(promessa), percorso = archivio.percorso()]() mutable {
-        promessa.set_value(verifica(percorso));
-        QMetaObject::invokeMethod(this, &ControlloArchivio::concludi, Qt::QueuedConnection);
+    m_esito = m_promessa.get_future().share();
+    // A write that comes before the check has been started starts it, then waits for it.
+    m_archivio.subordinaScritture([this] {
+        avvia();
+        return m_esito.get().stato == Esito::Stato::Integro;
     });
 }
 
@@ -27,7 +26,23 @@ ControlloArchivio::~ControlloArchivio()
         if (m_connessione)
             sqlite3_interrupt(m_connessione);
     }
-    m_thread.join();
+    if (m_thread.joinable())
+        m_thread.join();
+    // Writes after this point were never waited for: they pass only if the check did.
+    m_archivio.subordinaScritture([esito = m_esito] {
+        return esito.wait_for(std::chrono::seconds(0)) == std::future_status::ready &&
+               esito.get().stato == Esito::Stato::Integro;
+    });
+}
+
+void ControlloArchivio::avvia()
+{
+    std::call_once(m_avviato, [this] {
+        m_thread = std::thread([this, percorso = m_archivio.percorso()] {
+            m_promessa.set_value(verifica(percorso));
+            QMetaObject::invokeMethod(this, &ControlloArchivio::concludi, Qt::QueuedConnection);
+        });
+    });
 }
 
 ControlloArchivio::Esito ControlloArchivio::verifica(const QString &percorso)

@@ -23,6 +23,8 @@ class ControlloArchivio : public QObject {
 
 public:
     ControlloArchivio(ArchivioDati &archivio, Messaggi &messaggi, QObject *parent = nullptr);
+    // Starts the check, once; a write on the archive starts it too.
+    void avvia();
     // A check still running is interrupted: the program is ending.
     ~ControlloArchivio() override;
 
@@ -51,7 +53,9 @@ private:
 
     ArchivioDati &m_archivio;
     Messaggi &m_messaggi;
+    std::promise<Esito> m_promessa;
     std::shared_future<Esito> m_esito;
+    std::once_flag m_avviato;
     std::mutex m_mutex;
     sqlite3 *m_connessione = nullptr; // the check's own, while it runs
     bool m_interrotto = false;
