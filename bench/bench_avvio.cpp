@@ -3,8 +3,9 @@
 // of each at that moment. Both are started as processes, from copies in the archive's folder,
 // with the same environment: the plugin SegnaleAvvio, loaded into both by Qt, writes the peak
 // memory and ends the process once its main window has been painted. With no wait the program
-// leaves its splash out. Today falls outside the years the program manages, so its start says
-// so in a message box, which the plugin answers.
+// leaves its splash out. Today falls outside the years the program manages, so its start asks
+// whether to extend them; the plugin closes the question without a Yes, so the years stay as
+// they are and every start opens the same long month of 2008.
 #include "Confronto.h"
 #include "GeneraArchivio.h"
 
