@@ -6,6 +6,7 @@
 #include "controls/CampoData.h"
 #include "controls/CaratteriSchermo.h"
 #include "controls/FormattazioneCampi.h"
+#include "controls/IconaStandard.h"
 #include "controls/NomiAccessibili.h"
 #include "controls/ValutaBox.h"
 #include "core/Calendario.h"
@@ -165,7 +166,7 @@ void frmZentovo::creaAreaLavoro()
                     {"cmdCanc", "Cancella le righe selezionate", QStyle::SP_TrashIcon, 8700}};
     for (const auto &p : pulsanti) {
         auto *b = controllo<QPushButton>(f, p.nome, p.x, 4440, 675, 375);
-        b->setIcon(style()->standardIcon(p.icona));
+        b->setIcon(IconaStandard(*b, p.icona));
         b->setToolTip(QString::fromUtf8(p.suggerimento));
     }
     findChild<QPushButton *>("cmdVar")->setEnabled(false);
@@ -263,7 +264,7 @@ void frmZentovo::creaBarraComandi()
         auto *b = controllo<QPushButton>(m_pnlControlli, p.nome, p.x, 15, p.larghezza, 375);
         b->setText(QString::fromUtf8(p.testo));
         b->setToolTip(QString::fromUtf8(p.suggerimento));
-        b->setIcon(style()->standardIcon(p.icona));
+        b->setIcon(IconaStandard(*b, p.icona));
         b->setFocusPolicy(Qt::TabFocus);
     }
     // Printing leaves the field being typed in as it is: the button never takes the focus.

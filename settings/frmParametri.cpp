@@ -4,6 +4,7 @@
 #include "controls/CaratteriSchermo.h"
 #include "controls/Centratura.h"
 #include "controls/FormattazioneCampi.h"
+#include "controls/IconaStandard.h"
 #include "controls/NomiAccessibili.h"
 #include "core/Messaggi.h"
 #include "core/Twip.h"
@@ -78,11 +79,11 @@ frmParametri::frmParametri(ArchivioDati &archivio, Messaggi &messaggi, const QSt
 
     m_cmdOk = new QPushButton(this);
     posiziona(m_cmdOk, "cmdOk", 3120, 2070, 735, 375);
-    m_cmdOk->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    m_cmdOk->setIcon(IconaStandard(*this, QStyle::SP_DialogOkButton));
     m_cmdOk->setAccessibleName(QStringLiteral("OK"));
     m_cmdAnnulla = new QPushButton(this);
     posiziona(m_cmdAnnulla, "cmdAnnulla", 3945, 2070, 735, 375);
-    m_cmdAnnulla->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    m_cmdAnnulla->setIcon(IconaStandard(*this, QStyle::SP_DialogCloseButton));
     m_cmdAnnulla->setToolTip(QStringLiteral("Esci"));
     // Enter confirms, unless it is pressed on another button.
     m_cmdOk->setDefault(true);

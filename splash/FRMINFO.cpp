@@ -2,6 +2,7 @@
 
 #include "controls/CaratteriSchermo.h"
 #include "controls/Centratura.h"
+#include "controls/IconaStandard.h"
 #include "controls/NomiAccessibili.h"
 #include "core/Twip.h"
 
@@ -34,7 +35,7 @@ FRMINFO::FRMINFO(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWi
     nome->setFont(CarattereSchermo(QStringLiteral("MS Sans Serif"), 8, true));
     nome->setGeometry(DaTwip(1320), DaTwip(240), DaTwip(3000), DaTwip(375));
 
-    auto *ok = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), sopra);
+    auto *ok = new QPushButton(IconaStandard(*this, QStyle::SP_DialogOkButton), QStringLiteral("OK"), sopra);
     ok->setObjectName(QStringLiteral("cmdOk"));
     ok->setDefault(true);
     ok->setGeometry(DaTwip(4560), DaTwip(840), DaTwip(1215), DaTwip(450));

@@ -4,6 +4,7 @@
 #include "controls/CaratteriSchermo.h"
 #include "controls/Centratura.h"
 #include "controls/FormattazioneCampi.h"
+#include "controls/IconaStandard.h"
 #include "controls/NomiAccessibili.h"
 #include "core/Calendario.h"
 #include "core/Messaggi.h"
@@ -80,7 +81,7 @@ frmSituazioneIva::frmSituazioneIva(ArchivioDati &archivio, Messaggi &messaggi, c
     m_cmdAnnulla = new QPushButton(this);
     m_cmdAnnulla->setObjectName(QStringLiteral("cmdAnnulla"));
     m_cmdAnnulla->setGeometry(DaTwip(6480), DaTwip(4560), DaTwip(1035), DaTwip(375));
-    m_cmdAnnulla->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    m_cmdAnnulla->setIcon(IconaStandard(*this, QStyle::SP_DialogCloseButton));
     m_cmdAnnulla->setToolTip(QStringLiteral("Esci"));
     m_cmdAnnulla->setAutoDefault(false);
     connect(m_cmdAnnulla, &QPushButton::clicked, this, &frmSituazioneIva::cmdAnnulla_Click);
