@@ -2,6 +2,15 @@
 
 #include "store/Registrazioni.h"
 
+MeseRegistro::MeseRegistro()
+{
+    // Room for a long month from the start: a first load that grows its storage step by step
+    // copies it and touches fresh memory at every step. Room never written stays address space:
+    // a short month costs no more memory for it.
+    m_voci.reserve(16384);
+    m_testi.reserve(16384 * 32);
+}
+
 RegistrazioneCassa MeseRegistro::voce(qsizetype indice) const
 {
     const Voce &v = m_voci[size_t(indice)];

@@ -19,6 +19,8 @@ class RigaRegistrazione;
 // never from what they display.
 class MeseRegistro {
 public:
+    MeseRegistro();
+
     // The first day of the month; invalid before the first load.
     QDate primoGiorno() const { return m_primoGiorno; }
     qsizetype quante() const { return qsizetype(m_voci.size()); }
