@@ -408,8 +408,8 @@ void TestUsoTastiera::menuGrigliaDaTastiera_data()
     QTest::newRow("Maiusc+F10") << false;
 }
 
-// The grid's menu opened from the keyboard, its preview chosen with the arrows: the focus comes
-// back to the grid when it closes.
+// The grid's menu opened from the keyboard, its preview chosen with the arrows: the preview
+// opens over the main window, and the focus comes back to the grid when it closes.
 void TestUsoTastiera::menuGrigliaDaTastiera()
 {
     QFETCH(bool, tastoMenu);
@@ -454,6 +454,8 @@ void TestUsoTastiera::menuGrigliaDaTastiera()
              QStringList({QString::fromUtf8("Esporta il mese in CSV…"), QString::fromUtf8("Esporta l'anno in CSV…"),
                           QString::fromUtf8("Anteprima di stampa…")}));
     QVERIFY(scarto);
+    QVERIFY2(qAbs(scarto->x()) <= 2 && qAbs(scarto->y()) <= 2,
+             qPrintable(QString("%1,%2").arg(scarto->x()).arg(scarto->y())));
     f.finestra->activateWindow(); // as the window manager does when the preview closes
     QTRY_VERIFY(griglia->hasFocus());
 }
