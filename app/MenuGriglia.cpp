@@ -2,7 +2,6 @@
 
 #include "DatiStampa.h"
 #include "cassa/EsportazioneCsv.h"
-#include "controls/Centratura.h"
 #include "print/StampaMese.h"
 #include "print/SuperficieStampante.h"
 
@@ -83,6 +82,7 @@ void MenuGriglia::anteprima()
         SuperficieStampante superficie(*foglio);
         EseguiStampa(m_messaggi, superficie, dati);
     });
-    CentraFinestra(&anteprima);
+    // Not placed here: its size is known only once its pages are laid out, as it is shown, and the
+    // dialog then centres itself over the main window, whole on the screen.
     anteprima.exec();
 }

@@ -2,7 +2,10 @@
 
 #include "core/Twip.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QScrollBar>
 
 GrigliaMese::GrigliaMese(QWidget *parent) : QTableView(parent)
@@ -114,6 +117,19 @@ bool GrigliaMese::impostaPrimaRigaVisibile(int riga)
     executeDelayedItemsLayout();
     verticalScrollBar()->setValue(riga - 1);
     return true;
+}
+
+void GrigliaMese::keyPressEvent(QKeyEvent *event)
+{
+    // Shift+F10 opens the context menu as the Menu key does, at the same place: the only way to
+    // it on a keyboard without that key, and the one users of other desktops know.
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        const QPoint punto = inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, punto, mapToGlobal(punto), event->modifiers());
+        QApplication::sendEvent(this, &menu);
+        return;
+    }
+    QTableView::keyPressEvent(event);
 }
 
 void GrigliaMese::mouseReleaseEvent(QMouseEvent *event)

@@ -21,11 +21,17 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
+
+#include <optional>
 
 namespace {
 
@@ -112,6 +118,8 @@ private slots:
     void finestreSullaPrincipale_data();
     void finestreSullaPrincipale();
     void tabulazioneEsceDallaGriglia();
+    void menuGrigliaDaTastiera_data();
+    void menuGrigliaDaTastiera();
 };
 
 void TestUsoTastiera::fuocoDopoMessaggio_data()
@@ -391,6 +399,65 @@ void TestUsoTastiera::tabulazioneEsceDallaGriglia()
     QTRY_VERIFY(griglia->hasFocus());
     Finestra::tasto(Qt::Key_Tab);
     QTRY_VERIFY(f.data()->hasFocus());
+}
+
+void TestUsoTastiera::menuGrigliaDaTastiera_data()
+{
+    QTest::addColumn<bool>("tastoMenu");
+    QTest::newRow("tasto Menu") << true;
+    QTest::newRow("Maiusc+F10") << false;
+}
+
+// The grid's menu opened from the keyboard, its preview chosen with the arrows: the preview
+// opens over the main window, and the focus comes back to the grid when it closes.
+void TestUsoTastiera::menuGrigliaDaTastiera()
+{
+    QFETCH(bool, tastoMenu);
+    Finestra f(false);
+    f.finestra->showNormal();
+    f.finestra->setGeometry(20, 30, 700, 500);
+    auto *griglia = f.w<QWidget>("grdGesca");
+    griglia->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(griglia->hasFocus());
+
+    QStringList voci;
+    std::optional<QPoint> scarto; // of the preview's centre from the main window's
+    // The menu, then the preview, each handled once it is open.
+    QTimer attesa;
+    attesa.setInterval(10);
+    connect(&attesa, &QTimer::timeout, griglia, [&] {
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget()); menu && voci.isEmpty()) {
+            for (const QAction *azione : menu->actions())
+                voci << azione->text();
+            QTimer::singleShot(0, menu, [menu] {
+                QTest::keyClick(menu, Qt::Key_Up);
+                QTest::keyClick(menu, Qt::Key_Return);
+            });
+        } else if (auto *anteprima = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget())) {
+            scarto = anteprima->frameGeometry().center() - f.finestra->frameGeometry().center();
+            attesa.stop();
+            QTest::keyClick(anteprima, Qt::Key_Escape);
+        }
+    });
+    attesa.start();
+    if (tastoMenu) {
+        // What the system sends for the Menu key.
+        const QPoint punto = griglia->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+        QContextMenuEvent evento(QContextMenuEvent::Keyboard, punto, griglia->mapToGlobal(punto));
+        QApplication::sendEvent(griglia, &evento);
+    } else {
+        QTest::keyClick(griglia, Qt::Key_F10, Qt::ShiftModifier);
+    }
+    attesa.stop();
+
+    QCOMPARE(voci,
+             QStringList({QString::fromUtf8("Esporta il mese in CSV…"), QString::fromUtf8("Esporta l'anno in CSV…"),
+                          QString::fromUtf8("Anteprima di stampa…")}));
+    QVERIFY(scarto);
+    QVERIFY2(qAbs(scarto->x()) <= 2 && qAbs(scarto->y()) <= 2,
+             qPrintable(QString("%1,%2").arg(scarto->x()).arg(scarto->y())));
+    f.finestra->activateWindow(); // as the window manager does when the preview closes
+    QTRY_VERIFY(griglia->hasFocus());
 }
 
 QTEST_MAIN(TestUsoTastiera)
