@@ -33,6 +33,9 @@ int main(int argc, char *argv[])
     CampiSuUnaRiga(app);
     InstallaTraduzioniQt(app);
     SostituisciCaratteriMancanti();
+    // The windows are laid out in twips for the classic dialog font: the controls they give no
+    // font of their own use it, so their captions fit as laid out.
+    QApplication::setFont(CarattereSchermo(QStringLiteral("MS Sans Serif"), 8.25));
     MessaggiQt messaggi;
     const QDir cartella(QCoreApplication::applicationDirPath());
 
