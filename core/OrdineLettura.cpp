@@ -3,6 +3,7 @@
 #include <QCollator>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -24,5 +25,20 @@ bool PrecedeInLettura(const QString &a, const QString &b)
 
 void OrdinaPerLettura(QStringList &testi)
 {
-    std::sort(testi.begin(), testi.end(), PrecedeInLettura);
+    // Each text's collation key is made once: a sort compares every text many times, and the
+    // collation's own comparison starts from the texts each time.
+    struct Voce {
+        QCollatorSortKey chiave;
+        QString testo;
+    };
+    std::vector<Voce> voci;
+    voci.reserve(size_t(testi.size()));
+    for (QString &testo : testi)
+        voci.push_back({collatore().sortKey(testo), std::move(testo)});
+    std::sort(voci.begin(), voci.end(), [](const Voce &a, const Voce &b) {
+        const int confronto = a.chiave.compare(b.chiave);
+        return confronto != 0 ? confronto < 0 : a.testo < b.testo;
+    });
+    for (qsizetype i = 0; i < testi.size(); ++i)
+        testi[i] = std::move(voci[size_t(i)].testo);
 }
