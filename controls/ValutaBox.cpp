@@ -467,23 +467,33 @@ void ValutaBox::scriviProprieta(ProprietaSalvate &p) const
 
 void ValutaBox::leggiProprieta(const ProprietaSalvate &p)
 {
-    // Each value goes to the box at once, in this order: the font attributes read after "Font"
-    // override those of the font object.
+    // The values go to the box in this order: the font attributes read after "Font" override
+    // those of the font object.
     m_lettura = true;
     setBackColor(coloreDaCodice(p.leggi(QStringLiteral("BackColor"), sistemaSfondoFinestra).toUInt()));
     setForeColor(coloreDaCodice(p.leggi(QStringLiteral("ForeColor"), sistemaTestoFinestra).toUInt()));
     setEnabled(p.leggi(QStringLiteral("Enabled"), true).toBool());
-    setFont(p.leggi(QStringLiteral("Font"), fontOspite(this)).value<QFont>());
-    setFontBold(p.leggi(QStringLiteral("FontBold"), false).toBool());
-    setFontItalic(p.leggi(QStringLiteral("FontItalic"), false).toBool());
+    // The box takes the font once, with its attributes applied: each change of font lays the
+    // text out again, and a window reads several boxes as it opens.
+    QFont font = p.leggi(QStringLiteral("Font"), fontOspite(this)).value<QFont>();
+    font.setBold(p.leggi(QStringLiteral("FontBold"), false).toBool());
+    font.setItalic(p.leggi(QStringLiteral("FontItalic"), false).toBool());
     // An absent name or size means "as the font says": an empty name or a size of 0 would
     // leave the box without a usable font.
     const QString nome = p.leggi(QStringLiteral("FontName"), QString()).toString();
     if (!nome.isEmpty())
-        setFontName(nome);
-    setFontSize(p.leggi(QStringLiteral("FontSize"), 0.0f).toFloat());
-    setFontStrikethru(p.leggi(QStringLiteral("FontStrikethru"), false).toBool());
-    setFontUnderline(p.leggi(QStringLiteral("FontUnderline"), false).toBool());
+        font.setFamily(nome);
+    if (const float punti = p.leggi(QStringLiteral("FontSize"), 0.0f).toFloat(); punti > 0)
+        font.setPointSizeF(punti);
+    font.setStrikeOut(p.leggi(QStringLiteral("FontStrikethru"), false).toBool());
+    font.setUnderline(p.leggi(QStringLiteral("FontUnderline"), false).toBool());
+    m_txtValuta->setFont(font);
+    for (const char *attributo : {"Font", "FontBold", "FontItalic"})
+        cambiata(attributo);
+    if (!nome.isEmpty())
+        cambiata("FontName");
+    for (const char *attributo : {"FontSize", "FontStrikethru", "FontUnderline"})
+        cambiata(attributo);
     setMouseIcon(p.leggi(QStringLiteral("MouseIcon"), QPixmap()).value<QPixmap>());
     setMousePointer(p.leggi(QStringLiteral("MousePointer"), 0).toInt());
     setSelLength(p.leggi(QStringLiteral("SelLength"), 0).toInt());
