@@ -1,0 +1,376 @@
+#include "FileJet.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+#include <mdbtools.h>
+
+namespace {
+
+// The first page of an Access file; its bytes from 0x18 are hidden under RC4 with a fixed key.
+constexpr int latoPaginaIntestazione = 0x100;
+constexpr int inizioCifrato = 0x18;
+constexpr int posizioneVersione = 0x14;
+constexpr int posizioneChiave = 0x3e;
+constexpr int posizioneParolaChiave = 0x42;
+constexpr int posizioneDataCreazione = 0x72;
+
+// A text longer than this is refused rather than cut: libmdb cuts what does not fit its buffer.
+constexpr size_t latoTestoMassimo = 1 << 20;
+
+void rc4(const std::array<unsigned char, 4> &chiave, unsigned char *dati, int lato)
+{
+    std::array<unsigned char, 256> s;
+    for (int i = 0; i < 256; ++i)
+        s[i] = static_cast<unsigned char>(i);
+    for (int i = 0, j = 0; i < 256; ++i) {
+        j = (j + s[i] + chiave[i % chiave.size()]) & 0xff;
+        std::swap(s[i], s[j]);
+    }
+    for (int n = 0, i = 0, j = 0; n < lato; ++n) {
+        i = (i + 1) & 0xff;
+        j = (j + s[i]) & 0xff;
+        std::swap(s[i], s[j]);
+        dati[n] ^= s[(s[i] + s[j]) & 0xff];
+    }
+}
+
+quint32 leggi32(const unsigned char *p)
+{
+    return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
+}
+
+qint64 leggi64(const unsigned char *p)
+{
+    return qint64(quint64(leggi32(p)) | quint64(leggi32(p + 4)) << 32);
+}
+
+struct Intestazione {
+    FormatoJet formato = FormatoJet::Nessuno;
+    bool codificato = false;
+    bool conParolaChiave = false;
+};
+
+// The first page alone tells the format, and whether the pages are encoded or the file asks
+// for a password: libmdb would read past a password as if there were none.
+Intestazione leggiIntestazione(const QString &percorso)
+{
+    Intestazione intestazione;
+    QFile file(percorso);
+    if (!file.open(QIODevice::ReadOnly))
+        return intestazione;
+    QByteArray pagina = file.read(latoPaginaIntestazione);
+    if (pagina.size() < latoPaginaIntestazione || pagina.at(0) != 0)
+        return intestazione;
+    const QByteArray firma = pagina.mid(4, 15);
+    auto *p = reinterpret_cast<unsigned char *>(pagina.data());
+    if (firma == "Standard ACE DB") {
+        intestazione.formato = FormatoJet::Ace;
+        return intestazione;
+    }
+    if (firma != "Standard Jet DB")
+        return intestazione;
+    switch (p[posizioneVersione]) {
+    case 0: intestazione.formato = FormatoJet::Jet3; break;
+    case 1: intestazione.formato = FormatoJet::Jet4; break;
+    default: intestazione.formato = FormatoJet::Ace; return intestazione;
+    }
+    const bool jet3 = intestazione.formato == FormatoJet::Jet3;
+    rc4({0xc7, 0xda, 0x39, 0x6b}, p + inizioCifrato, jet3 ? 126 : 128);
+    intestazione.codificato = leggi32(p + posizioneChiave) != 0;
+    // Jet 4 hides the password once more under the whole days of the file's creation date.
+    std::array<unsigned char, 4> maschera{};
+    if (!jet3) {
+        double creazione = 0;
+        std::memcpy(&creazione, p + posizioneDataCreazione, sizeof creazione);
+        const auto giorni = std::isfinite(creazione) && std::abs(creazione) < 1e9 ? qint32(std::floor(creazione)) : 0;
+        for (int i = 0; i < 4; ++i)
+            maschera[i] = static_cast<unsigned char>(quint32(giorni) >> (8 * i));
+    }
+    const int latoParola = jet3 ? 20 : 40;
+    for (int i = 0; i < latoParola; ++i)
+        if ((p[posizioneParolaChiave + i] ^ maschera[i % 4]) != 0)
+            intestazione.conParolaChiave = true;
+    return intestazione;
+}
+
+MdbHandle *mdb(void *handle)
+{
+    return static_cast<MdbHandle *>(handle);
+}
+
+QString nomeTipoJet(int tipo)
+{
+    switch (tipo) {
+    case MDB_BOOL: return QStringLiteral("Sì/No");
+    case MDB_BYTE: return QStringLiteral("Byte");
+    case MDB_INT: return QStringLiteral("Intero");
+    case MDB_LONGINT: return QStringLiteral("Intero lungo");
+    case MDB_MONEY: return QStringLiteral("Valuta");
+    case MDB_FLOAT: return QStringLiteral("Precisione singola");
+    case MDB_DOUBLE: return QStringLiteral("Precisione doppia");
+    case MDB_DATETIME: return QStringLiteral("Data/ora");
+    case MDB_TEXT: return QStringLiteral("Testo");
+    case MDB_MEMO: return QStringLiteral("Memo");
+    default: return QStringLiteral("tipo %1").arg(tipo);
+    }
+}
+
+QString nomeGenere(GenereCampoJet genere)
+{
+    switch (genere) {
+    case GenereCampoJet::Lungo: return QStringLiteral("Intero lungo");
+    case GenereCampoJet::Intero: return QStringLiteral("Intero");
+    case GenereCampoJet::Valuta: return QStringLiteral("Valuta");
+    case GenereCampoJet::Data: return QStringLiteral("Data/ora");
+    case GenereCampoJet::Testo: return QStringLiteral("Testo o Memo");
+    case GenereCampoJet::Flag: return QStringLiteral("Sì/No");
+    }
+    return {};
+}
+
+bool tipoAccettato(GenereCampoJet genere, int tipo)
+{
+    switch (genere) {
+    case GenereCampoJet::Lungo: return tipo == MDB_LONGINT || tipo == MDB_INT || tipo == MDB_BYTE;
+    case GenereCampoJet::Intero: return tipo == MDB_INT || tipo == MDB_BYTE;
+    case GenereCampoJet::Valuta: return tipo == MDB_MONEY;
+    case GenereCampoJet::Data: return tipo == MDB_DATETIME;
+    case GenereCampoJet::Testo: return tipo == MDB_TEXT || tipo == MDB_MEMO;
+    case GenereCampoJet::Flag: return tipo == MDB_BOOL || tipo == MDB_BYTE || tipo == MDB_INT || tipo == MDB_LONGINT;
+    }
+    return false;
+}
+
+// Jet counts days from 30/12/1899; before it the whole days count backwards and the time of
+// day forwards (-1.25 is 29/12/1899 at 6:00).
+const QDate giornoZeroJet(1899, 12, 30);
+
+} // namespace
+
+FormatoJet FormatoFileJet(const QString &percorso)
+{
+    return leggiIntestazione(percorso).formato;
+}
+
+QString NomeFormatoJet(FormatoJet formato)
+{
+    switch (formato) {
+    case FormatoJet::Jet3: return QStringLiteral("Jet 3 (Access 97)");
+    case FormatoJet::Jet4: return QStringLiteral("Jet 4 (Access 2000-2003)");
+    case FormatoJet::Ace: return QStringLiteral("ACE (Access 2007 o successivo)");
+    case FormatoJet::Nessuno: break;
+    }
+    return QStringLiteral("non di Access");
+}
+
+FileJet::FileJet(const QString &percorso) : m_percorso(percorso)
+{
+    const QString nome = QFileInfo(percorso).fileName();
+    const Intestazione intestazione = leggiIntestazione(percorso);
+    m_formato = intestazione.formato;
+    switch (m_formato) {
+    case FormatoJet::Nessuno:
+        throw ErroreJet(QStringLiteral("Il file %1 non è un archivio di Microsoft Access (Jet).").arg(nome));
+    case FormatoJet::Ace:
+        throw ErroreJet(QStringLiteral("Il file %1 è un archivio di Access 2007 o successivo (ACE): si possono leggere "
+                                       "solo gli archivi Jet di Access 97 e di Access 2000-2003. Salvarlo da Access in "
+                                       "formato Access 2002-2003 (.mdb) e riprovare.")
+                            .arg(nome));
+    case FormatoJet::Jet3:
+    case FormatoJet::Jet4: break;
+    }
+    if (intestazione.codificato || intestazione.conParolaChiave)
+        throw ErroreJet(QStringLiteral("Il file %1 è protetto da una password o cifrato: togliere la protezione con "
+                                       "Access e riprovare.")
+                            .arg(nome));
+    MdbHandle *handle = mdb_open(QFile::encodeName(percorso).constData(), MDB_NOFLAGS);
+    if (!handle)
+        throw ErroreJet(QStringLiteral("Il file %1 non può essere letto.").arg(nome));
+    m_mdb = handle;
+    mdb_set_bind_size(handle, latoTestoMassimo);
+    if (!mdb_read_catalog(handle, MDB_TABLE)) {
+        mdb_close(handle);
+        throw ErroreJet(QStringLiteral("Il file %1 è danneggiato: l'elenco delle sue tabelle non può essere letto.")
+                            .arg(nome));
+    }
+    for (unsigned int i = 0; i < handle->num_catalog; ++i) {
+        const auto *voce = static_cast<MdbCatalogEntry *>(g_ptr_array_index(handle->catalog, i));
+        if (voce->object_type == MDB_TABLE)
+            m_tabelle << QString::fromUtf8(voce->object_name);
+    }
+}
+
+FileJet::~FileJet()
+{
+    mdb_close(mdb(m_mdb));
+}
+
+bool FileJet::haTabella(const QString &nome) const
+{
+    return m_tabelle.contains(nome, Qt::CaseInsensitive);
+}
+
+struct TabellaLettaJet::Colonna {
+    CampoJet campo;
+    MdbColumn *colonna = nullptr;
+    int indice = 0;                 // in the table's columns
+    std::vector<char> testo;        // bound: libmdb writes texts here as UTF-8
+    int latoTesto = 0;
+    bool nullo = true;
+    int inizio = 0;                 // in the page read
+};
+
+TabellaLettaJet::TabellaLettaJet(FileJet &file, const QString &tabella, const QList<CampoJet> &campi)
+    : m_file(file), m_nome(tabella)
+{
+    MdbHandle *handle = mdb(file.handle());
+    if (!file.haTabella(tabella))
+        throw ErroreJet(QStringLiteral("Nel file manca la tabella '%1'.").arg(tabella));
+    const QString nome = *std::find_if(file.m_tabelle.cbegin(), file.m_tabelle.cend(), [&](const QString &t) {
+        return t.compare(tabella, Qt::CaseInsensitive) == 0;
+    });
+    MdbCatalogEntry *voce = mdb_get_catalogentry_by_name(handle, nome.toUtf8().constData());
+    MdbTableDef *t = voce ? mdb_read_table(voce) : nullptr;
+    if (!t || !mdb_read_columns(t)) {
+        if (t)
+            mdb_free_tabledef(t);
+        throw ErroreJet(QStringLiteral("La tabella '%1' è danneggiata: la sua struttura non può essere letta.")
+                            .arg(tabella));
+    }
+    m_tabella = t;
+    m_colonne.resize(campi.size());
+    for (int c = 0; c < campi.size(); ++c) {
+        Colonna &col = m_colonne[c];
+        col.campo = campi[c];
+        for (unsigned int i = 0; i < t->num_cols; ++i) {
+            auto *mc = static_cast<MdbColumn *>(g_ptr_array_index(t->columns, i));
+            if (QString::fromUtf8(mc->name).compare(QString::fromUtf8(campi[c].nome), Qt::CaseInsensitive) == 0) {
+                col.colonna = mc;
+                col.indice = int(i);
+            }
+        }
+        if (!col.colonna) {
+            mdb_free_tabledef(t);
+            throw ErroreJet(QStringLiteral("Nella tabella '%1' manca il campo '%2'.").arg(tabella, campi[c].nome));
+        }
+        if (!tipoAccettato(col.campo.genere, col.colonna->col_type)) {
+            const QString tipo = nomeTipoJet(col.colonna->col_type);
+            mdb_free_tabledef(t);
+            throw ErroreJet(QStringLiteral("Nella tabella '%1' il campo '%2' è di tipo %3, non %4.")
+                                .arg(tabella, campi[c].nome, tipo, nomeGenere(col.campo.genere)));
+        }
+        if (col.campo.genere == GenereCampoJet::Testo) {
+            col.testo.resize(latoTestoMassimo);
+            mdb_bind_column(t, col.indice + 1, col.testo.data(), &col.latoTesto);
+        }
+    }
+    m_campiGrezzi.resize(sizeof(MdbField) * t->num_cols);
+    mdb_rewind_table(t);
+}
+
+TabellaLettaJet::~TabellaLettaJet()
+{
+    mdb_free_tabledef(static_cast<MdbTableDef *>(m_tabella));
+}
+
+qint64 TabellaLettaJet::righeDichiarate() const
+{
+    return static_cast<MdbTableDef *>(m_tabella)->num_rows;
+}
+
+bool TabellaLettaJet::prossima()
+{
+    auto *t = static_cast<MdbTableDef *>(m_tabella);
+    if (!mdb_fetch_row(t))
+        return false;
+    ++m_riga;
+    // libmdb reads a null text and an empty one alike: the row's own null mask tells them apart.
+    MdbHandle *handle = mdb(m_file.handle());
+    int inizio = 0;
+    size_t lato = 0;
+    auto *campi = reinterpret_cast<MdbField *>(m_campiGrezzi.data());
+    if (mdb_find_row(handle, int(t->cur_row) - 1, &inizio, &lato) != 0 ||
+        mdb_crack_row(t, inizio & 0x1fff, lato, campi) < 0)
+        throw ErroreJet(QStringLiteral("La tabella '%1' è danneggiata alla riga %2.").arg(m_nome).arg(m_riga));
+    for (Colonna &col : m_colonne)
+        for (unsigned int i = 0; i < t->num_cols; ++i)
+            if (campi[i].colnum == col.indice) {
+                col.nullo = campi[i].is_null;
+                col.inizio = campi[i].start;
+                break;
+            }
+    return true;
+}
+
+const TabellaLettaJet::Colonna &TabellaLettaJet::colonna(int campo) const
+{
+    return m_colonne.at(campo);
+}
+
+QString TabellaLettaJet::nomeCampo(int campo) const
+{
+    return QString::fromUtf8(colonna(campo).campo.nome);
+}
+
+bool TabellaLettaJet::nullo(int campo) const
+{
+    const Colonna &col = colonna(campo);
+    // A yes/no field keeps its value where other fields keep null: it is never null.
+    return col.colonna->col_type != MDB_BOOL && col.nullo;
+}
+
+qint64 TabellaLettaJet::intero(int campo) const
+{
+    const Colonna &col = colonna(campo);
+    if (col.colonna->col_type == MDB_BOOL)
+        return col.nullo ? 0 : 1;
+    if (col.nullo)
+        return 0;
+    const unsigned char *p = mdb(m_file.handle())->pg_buf + col.inizio;
+    qint64 valore = 0;
+    switch (col.colonna->col_type) {
+    case MDB_BYTE: valore = p[0]; break;
+    case MDB_INT: valore = qint16(quint16(p[0] | p[1] << 8)); break;
+    case MDB_LONGINT: valore = qint32(leggi32(p)); break;
+    case MDB_MONEY: valore = leggi64(p); break;
+    }
+    return col.campo.genere == GenereCampoJet::Flag ? valore != 0 : valore;
+}
+
+QString TabellaLettaJet::testo(int campo) const
+{
+    const Colonna &col = colonna(campo);
+    if (col.nullo)
+        return {};
+    if (size_t(col.latoTesto) + 1 >= latoTestoMassimo)
+        throw ErroreJet(QStringLiteral("Tabella '%1', campo '%2', riga %3: testo troppo lungo.")
+                            .arg(m_nome, nomeCampo(campo))
+                            .arg(m_riga));
+    return QString::fromUtf8(col.testo.data(), col.latoTesto);
+}
+
+QDate TabellaLettaJet::data(int campo, bool *conOra) const
+{
+    const Colonna &col = colonna(campo);
+    if (conOra)
+        *conOra = false;
+    if (col.nullo)
+        return {};
+    double giorni = 0;
+    std::memcpy(&giorni, mdb(m_file.handle())->pg_buf + col.inizio, sizeof giorni);
+    // QDate reaches far beyond the years 100 to 9999 that Jet keeps.
+    if (!std::isfinite(giorni) || std::abs(giorni) > 3'000'000)
+        throw ErroreJet(QStringLiteral("Tabella '%1', campo '%2', riga %3: il valore non è una data.")
+                            .arg(m_nome, nomeCampo(campo))
+                            .arg(m_riga));
+    const double interi = std::trunc(giorni);
+    if (conOra)
+        *conOra = giorni != interi;
+    return giornoZeroJet.addDays(qint64(interi));
+}

@@ -1,0 +1,220 @@
+// Real files made by Microsoft Access, read through the program's Jet reader and compared with
+// what mdbtools' own mdb-export reads from them.
+
+#include "store/FileJet.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QString fileReale(const QString &nome)
+{
+    return QDir(QStringLiteral(ZENTOVO_JET_REALI)).filePath(nome);
+}
+
+// The rows of a CSV as mdb-export writes it: "," between fields, texts in double quotes (a
+// quote doubled inside), line breaks inside quotes kept.
+QList<QStringList> righeCsv(const QByteArray &csv)
+{
+    QList<QStringList> righe;
+    QStringList riga;
+    QString campo;
+    bool traVirgolette = false;
+    const QString testo = QString::fromUtf8(csv);
+    for (qsizetype i = 0; i < testo.size(); ++i) {
+        const QChar c = testo.at(i);
+        if (traVirgolette) {
+            if (c == u'"' && i + 1 < testo.size() && testo.at(i + 1) == u'"')
+                campo += testo.at(++i);
+            else if (c == u'"')
+                traVirgolette = false;
+            else
+                campo += c;
+        } else if (c == u'"') {
+            traVirgolette = true;
+        } else if (c == u',') {
+            riga << std::exchange(campo, {});
+        } else if (c == u'\n') {
+            riga << std::exchange(campo, {});
+            righe << std::exchange(riga, {});
+        } else {
+            campo += c;
+        }
+    }
+    return righe;
+}
+
+QList<QStringList> esporta(const QString &file, const QString &tabella)
+{
+    QProcess mdb;
+    mdb.start(QStringLiteral("mdb-export"),
+              {QStringLiteral("-H"), QStringLiteral("-T"), QStringLiteral("%Y-%m-%d"), file, tabella});
+    mdb.waitForFinished();
+    return righeCsv(mdb.readAllStandardOutput());
+}
+
+// "12.7500" as the integer of ten-thousandths, by its digits.
+qint64 decimillesimi(const QString &testo)
+{
+    const QStringList parti = testo.split(u'.');
+    const bool negativo = testo.startsWith(u'-');
+    const qint64 interi = parti.at(0).toLongLong();
+    const qint64 frazione = parti.value(1).leftJustified(4, u'0').left(4).toLongLong();
+    return interi * 10000 + (negativo ? -frazione : frazione);
+}
+
+} // namespace
+
+class TestFileJet : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        if (!QDir(QStringLiteral(ZENTOVO_JET_REALI)).exists())
+            QSKIP("Mancano i file di Access di prova (" ZENTOVO_JET_REALI ")");
+        if (QStandardPaths::findExecutable(QStringLiteral("mdb-export")).isEmpty())
+            QSKIP("Manca mdb-export (pacchetto mdbtools)");
+    }
+
+    void formati_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<FormatoJet>("formato");
+        QTest::newRow("Access 97") << "nwind.mdb" << FormatoJet::Jet3;
+        QTest::newRow("Access 2000") << "DateTestDatabase.mdb" << FormatoJet::Jet4;
+        QTest::newRow("Access 2007") << "ASampleDatabase.accdb" << FormatoJet::Ace;
+        QTest::newRow("non di Access") << "README.md" << FormatoJet::Nessuno;
+    }
+    void formati()
+    {
+        QFETCH(QString, nome);
+        QFETCH(FormatoJet, formato);
+        QCOMPARE(FormatoFileJet(fileReale(nome)), formato);
+    }
+
+    void fileRifiutati_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("ACE") << "ASampleDatabase.accdb" << "Access 2007 o successivo";
+        QTest::newRow("non di Access") << "README.md" << "non è un archivio di Microsoft Access";
+    }
+    void fileRifiutati()
+    {
+        QFETCH(QString, nome);
+        QFETCH(QString, motivo);
+        try {
+            FileJet file(fileReale(nome));
+            QFAIL("il file è stato aperto");
+        } catch (const ErroreJet &errore) {
+            QVERIFY2(errore.testo().contains(motivo), qPrintable(errore.testo()));
+            QVERIFY(errore.testo().contains(nome));
+        }
+    }
+
+    // Access 97: currency to four decimals, dates, accented texts and nulls over many pages.
+    void ordiniAccess97()
+    {
+        FileJet file(fileReale(QStringLiteral("nwind.mdb")));
+        QCOMPARE(file.formato(), FormatoJet::Jet3);
+        TabellaLettaJet ordini(file, QStringLiteral("Orders"),
+                               {{"OrderID", GenereCampoJet::Lungo},
+                                {"Freight", GenereCampoJet::Valuta},
+                                {"OrderDate", GenereCampoJet::Data},
+                                {"ShipAddress", GenereCampoJet::Testo},
+                                {"ShipRegion", GenereCampoJet::Testo}});
+        const QList<QStringList> attese = esporta(file.percorso(), QStringLiteral("Orders"));
+        QCOMPARE(attese.size(), 830);
+        QCOMPARE(ordini.righeDichiarate(), 830);
+        qint64 totale = 0;
+        qint64 totaleAtteso = 0;
+        int nulli = 0;
+        for (const QStringList &attesa : attese) {
+            QVERIFY(ordini.prossima());
+            QCOMPARE(ordini.intero(0), attesa.at(0).toLongLong());
+            QCOMPARE(ordini.intero(1), decimillesimi(attesa.at(7)));
+            QCOMPARE(ordini.data(2).toString(Qt::ISODate), attesa.at(3));
+            QCOMPARE(ordini.testo(3), attesa.at(9));
+            QCOMPARE(ordini.testo(4), attesa.at(11));
+            nulli += ordini.nullo(4);
+            totale += ordini.intero(1);
+            totaleAtteso += decimillesimi(attesa.at(7));
+        }
+        QVERIFY(!ordini.prossima());
+        QCOMPARE(totale, totaleAtteso);
+        QCOMPARE(totale, Q_INT64_C(649426900)); // 64.942,69 in all
+        QVERIFY(nulli > 0);
+        QVERIFY(file.haTabella(QStringLiteral("Umsätze")));
+    }
+
+    // Access 2000: dates at the edges of what Jet keeps. mdb-export itself misreads the years
+    // before 1900 and after 2100, so those are compared with the day counts stored in the file
+    // (-728 days is 1/1/1898, -463126 is 1/1/632, 2958101 is 1/1/9999).
+    void dateAccess2000()
+    {
+        FileJet file(fileReale(QStringLiteral("DateTestDatabase.mdb")));
+        QCOMPARE(file.formato(), FormatoJet::Jet4);
+        TabellaLettaJet date(file, QStringLiteral("DateTest"),
+                             {{"IDCol", GenereCampoJet::Lungo},
+                              {"DateTimeCol", GenereCampoJet::Data},
+                              {"LongTextCol", GenereCampoJet::Testo},
+                              {"ShortTextCol", GenereCampoJet::Testo}});
+        const QList<QStringList> esportate = esporta(file.percorso(), QStringLiteral("DateTest"));
+        const QMap<qint64, QDate> aiMargini{
+            {2, QDate(9999, 1, 1)}, {3, QDate(1898, 1, 1)}, {4, QDate(632, 1, 1)}};
+        int righe = 0;
+        while (date.prossima()) {
+            const QStringList &attesa = esportate.at(righe++);
+            QCOMPARE(date.intero(0), attesa.at(0).toLongLong());
+            bool conOra = true;
+            const QDate giorno = date.data(1, &conOra);
+            QCOMPARE(giorno, aiMargini.value(date.intero(0), QDate::fromString(attesa.at(1), Qt::ISODate)));
+            QVERIFY(!conOra);
+            // Memo and Text(255), line breaks included.
+            QCOMPARE(date.testo(2), attesa.at(4));
+            QCOMPARE(date.testo(3), attesa.at(5));
+        }
+        QCOMPARE(righe, 6);
+    }
+
+    void campiRifiutati_data()
+    {
+        QTest::addColumn<QString>("tabella");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<int>("genere");
+        QTest::addColumn<QString>("messaggio");
+        QTest::newRow("tabella mancante") << "Ordini" << "OrderID" << int(GenereCampoJet::Lungo)
+                                          << "Nel file manca la tabella 'Ordini'.";
+        QTest::newRow("campo mancante") << "Orders" << "Nolo" << int(GenereCampoJet::Valuta)
+                                        << "Nella tabella 'Orders' manca il campo 'Nolo'.";
+        QTest::newRow("altro tipo") << "Orders" << "Freight" << int(GenereCampoJet::Data)
+                                    << "Nella tabella 'Orders' il campo 'Freight' è di tipo Valuta, non Data/ora.";
+        QTest::newRow("testo per numero") << "Orders" << "CustomerID" << int(GenereCampoJet::Lungo)
+                                          << "Nella tabella 'Orders' il campo 'CustomerID' è di tipo Testo, non "
+                                             "Intero lungo.";
+    }
+    void campiRifiutati()
+    {
+        QFETCH(QString, tabella);
+        QFETCH(QString, campo);
+        QFETCH(int, genere);
+        QFETCH(QString, messaggio);
+        FileJet file(fileReale(QStringLiteral("nwind.mdb")));
+        const QByteArray nome = campo.toUtf8();
+        try {
+            TabellaLettaJet lettura(file, tabella, {{nome.constData(), GenereCampoJet(genere)}});
+            QFAIL("la tabella è stata aperta");
+        } catch (const ErroreJet &errore) {
+            QCOMPARE(errore.testo(), messaggio);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFileJet)
+#include "tst_file_jet.moc"
