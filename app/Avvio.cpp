@@ -1,5 +1,6 @@
 #include "Avvio.h"
 
+#include "ConversioneAvvio.h"
 #include "frmZentovo.h"
 
 #include <QCoreApplication>
@@ -94,6 +95,10 @@ ArchivioDati *Avvio::apri()
         return nullptr;
     }
 
+    // A cash book kept so far by Access comes along, if the user wants it.
+    if (const FormatoJet formato = FormatoFileJet(m_percorso); formato != FormatoJet::Nessuno)
+        if (!ConvertiArchivioJetAllAvvio(m_percorso, formato, m_messaggi))
+            return nullptr;
     try {
         m_archivio = std::make_unique<ArchivioDati>(m_percorso);
     } catch (const ErroreArchivio &errore) {

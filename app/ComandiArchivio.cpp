@@ -1,7 +1,11 @@
 #include "ComandiArchivio.h"
 
 #include "Avvio.h"
+#include "ConversioneArchivio.h"
 #include "DatiStampa.h"
+#include "IstanzaUnica.h"
+#include "ImpostazioniArchivio.h"
+#include "cassa/ConversioneJet.h"
 #include "cassa/EsportazioneCsv.h"
 #include "cassa/MeseRegistro.h"
 #include "core/Calendario.h"
@@ -10,6 +14,7 @@
 #include "print/SuperficieStampante.h"
 #include "store/ControlloIntegrita.h"
 #include "store/CopiaArchivio.h"
+#include "store/Istruzione.h"
 #include "store/TotaliCassa.h"
 
 #include <QDir>
@@ -173,4 +178,55 @@ bool VerificaDaRiga(const QString &archivio, QTextStream &rapporto)
     } catch (const ErroreArchivio &errore) {
         throw erroreArchivio(archivio, errore);
     }
+}
+
+void ImportaJetDaRiga(const QString &archivio, const QString &jet, QTextStream &rapporto)
+{
+    if (!QFileInfo::exists(jet))
+        throw ErroreComando(QStringLiteral("il file %1 non esiste.").arg(nativo(jet)));
+    if (QFileInfo(jet).canonicalFilePath() == QFileInfo(archivio).canonicalFilePath())
+        throw ErroreComando(QStringLiteral("il file %1 è l'archivio stesso: avviare il programma, che ne propone la "
+                                           "conversione.")
+                                .arg(nativo(jet)));
+    // The window program open on the archive would go on writing into the one replaced.
+    IstanzaUnica istanza(QFileInfo(archivio).absolutePath());
+    switch (istanza.acquisisci()) {
+    case IstanzaUnica::Esito::Acquisita: break;
+    case IstanzaUnica::Esito::AltraCopia:
+        throw ErroreComando(QStringLiteral("il programma è aperto sull'archivio %1: chiuderlo e riprovare.")
+                                .arg(nativo(archivio)));
+    case IstanzaUnica::Esito::Impossibile:
+        throw ErroreComando(QStringLiteral("impossibile scrivere nella cartella %1: %2")
+                                .arg(nativo(QFileInfo(archivio).absolutePath()), istanza.motivo()));
+    }
+    if (QFileInfo::exists(archivio) || QFileInfo(archivio).isSymLink()) {
+        // Opened for writing, so that SQLite puts back what a stopped write left in its journal.
+        std::unique_ptr<ArchivioDati> esistente;
+        try {
+            esistente = std::make_unique<ArchivioDati>(archivio);
+            Istruzione voci(*esistente, "SELECT count(*) FROM \"Zentovo\"");
+            voci.passo();
+            if (voci.intero(0) > 0)
+                throw ErroreComando(QStringLiteral("l'archivio %1 contiene già delle registrazioni: la conversione "
+                                                   "scrive solo in un archivio nuovo o senza registrazioni.")
+                                        .arg(nativo(archivio)));
+        } catch (const ErroreArchivio &errore) {
+            throw ErroreComando(
+                QStringLiteral("impossibile usare l'archivio %1: %2 (codice errore %3)")
+                    .arg(nativo(archivio), MotivoArchivioInutilizzabile(errore.codice(), archivio).replace(u'\r', u' '))
+                    .arg(errore.codice()));
+        }
+    }
+    RapportoConversione conversione;
+    try {
+        conversione = ConvertiArchivioJet(jet, archivio);
+    } catch (const ErroreConversione &errore) {
+        throw ErroreComando(QStringLiteral("conversione di %1 non riuscita: %2").arg(nativo(jet), errore.testo()));
+    }
+    const bool anniSalvati = EstendiAnniPerConversione(archivio, conversione);
+    rapporto << TestoRapportoConversione(conversione, true);
+    if (!anniSalvati)
+        rapporto << "Attenzione: il file delle impostazioni " << nativo(ImpostazioniArchivio(archivio).percorso())
+                 << " non può essere scritto: gli anni dopo il " << UltimoAnnoPredefinito
+                 << " vanno estesi di nuovo all'avvio del programma.\n";
 }

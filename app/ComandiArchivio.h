@@ -8,7 +8,7 @@ class QTextStream;
 
 // The verbs of the command line. Each opens the archive read-only, so it can run while the
 // program's window is open, and never writes to it, nor lets its output take the archive's
-// place.
+// place; only the conversion of a Jet file writes an archive, a new one.
 
 // A failure of a verb: one line for the user, in Italian.
 class ErroreComando : public std::runtime_error {
@@ -29,3 +29,7 @@ void CopiaDaRiga(const QString &archivio, const QString &file);
 // --verifica: SQLite's quick check and the month totals against the entries, reported on
 // `rapporto`. True only when both are sound.
 bool VerificaDaRiga(const QString &archivio, QTextStream &rapporto);
+// --importa-jet FILE: the Jet archive FILE converted into the archive, which must not exist yet
+// or must hold no entries, while the window program is not open on it. The report, once the
+// check has matched, goes on `rapporto`.
+void ImportaJetDaRiga(const QString &archivio, const QString &jet, QTextStream &rapporto);

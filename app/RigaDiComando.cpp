@@ -22,6 +22,7 @@ const QString esportaCsv = QStringLiteral("esporta-csv");
 const QString stampaPdf = QStringLiteral("stampa-pdf");
 const QString copia = QStringLiteral("copia");
 const QString verifica = QStringLiteral("verifica");
+const QString importaJet = QStringLiteral("importa-jet");
 const QString aiuto = QStringLiteral("help");
 const QString versione = QStringLiteral("version");
 
@@ -29,7 +30,8 @@ void preparaOpzioni(QCommandLineParser &parser)
 {
     parser.setApplicationDescription(
         QStringLiteral("Zentovo, il libro di cassa. Senza comandi apre la finestra del programma; con un comando "
-                       "lavora sull'archivio senza finestra, in sola lettura, anche mentre il programma è aperto."));
+                       "lavora sull'archivio senza finestra, in sola lettura, anche mentre il programma è aperto (tranne "
+                       "--importa-jet, che scrive un archivio nuovo)."));
     parser.addOptions({
         {archivio, QStringLiteral("L'archivio su cui lavorare, al posto di ZENTOVO.MDB del programma."),
          QStringLiteral("FILE")},
@@ -42,6 +44,11 @@ void preparaOpzioni(QCommandLineParser &parser)
         {copia, QStringLiteral("Scrive nel FILE una copia verificata dell'archivio."), QStringLiteral("FILE")},
         {verifica, QStringLiteral("Controlla l'integrità dell'archivio e i totali dei mesi; esce con 0 solo se "
                                   "l'archivio è in ordine.")},
+        {importaJet,
+         QStringLiteral("Converte il FILE di Microsoft Access (Jet, .mdb) nell'archivio, che non deve esistere ancora o "
+                        "deve essere senza registrazioni; il FILE resta com'è. Esce con 0 solo se il controllo della "
+                        "conversione è superato."),
+         QStringLiteral("FILE")},
         {{QStringLiteral("h"), aiuto}, QStringLiteral("Mostra questo aiuto.")},
         {{QStringLiteral("v"), versione}, QStringLiteral("Mostra la versione del programma.")},
     });
@@ -98,7 +105,7 @@ int eseguiComando(const QCommandLineParser &parser)
         return 0;
     }
     QStringList comandi;
-    for (const QString &comando : {esportaCsv, stampaPdf, copia, verifica})
+    for (const QString &comando : {esportaCsv, stampaPdf, copia, verifica, importaJet})
         if (parser.isSet(comando))
             comandi << comando;
     const QStringList file = parser.positionalArguments();
@@ -127,7 +134,13 @@ int eseguiComando(const QCommandLineParser &parser)
             StampaPdfDaRiga(percorso, parser.value(stampaPdf), file.first());
         else if (parser.isSet(copia))
             CopiaDaRiga(percorso, parser.value(copia));
-        else {
+        else if (parser.isSet(importaJet)) {
+            QString testo;
+            QTextStream rapporto(&testo);
+            ImportaJetDaRiga(percorso, parser.value(importaJet), rapporto);
+            rapporto.flush();
+            scrivi(stdout, testo);
+        } else {
             QString testo;
             QTextStream rapporto(&testo);
             const bool integro = VerificaDaRiga(percorso, rapporto);

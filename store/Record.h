@@ -19,6 +19,8 @@ struct RegistrazioneCassa {
     std::optional<QString> codiceIva;
     std::optional<Importo> imponibileIva;
     std::optional<QDate> dataDocumento;
+
+    bool operator==(const RegistrazioneCassa &) const = default;
 };
 
 // Table "Totali di Cassa".
@@ -27,6 +29,8 @@ struct TotaliMese {
     qint16 mese = 0;
     std::optional<Importo> totaleEntrate;
     std::optional<Importo> totaleUscite;
+
+    bool operator==(const TotaliMese &) const = default;
 };
 
 // Table "Codici Iva".
@@ -37,6 +41,8 @@ struct CodiceIvaRecord {
     std::optional<bool> flagArticolo8;
     std::optional<bool> flagFattureEsenti;
     std::optional<bool> flagAltreEsenzioni;
+
+    bool operator==(const CodiceIvaRecord &) const = default;
 };
 
 // The one row of "Parametri".
@@ -44,4 +50,6 @@ struct ParametriRecord {
     std::optional<bool> gestioneIva;
     std::optional<QString> codiceIvaStandard;
     std::optional<bool> ivaTrimestrale;
+
+    bool operator==(const ParametriRecord &) const = default;
 };

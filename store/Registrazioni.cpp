@@ -119,9 +119,21 @@ std::optional<qint32> UltimoNumeroProgressivo(ArchivioDati &archivio)
 
 void InserisciRegistrazione(ArchivioDati &archivio, const RegistrazioneCassa &registrazione)
 {
-    Istruzione q(archivio, "INSERT INTO \"Zentovo\" (" CAMPI_REGISTRAZIONE ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
-    legaRegistrazione(q, registrazione);
-    q.esegui();
+    InserimentoRegistrazioni(archivio).inserisci(registrazione);
+}
+
+InserimentoRegistrazioni::InserimentoRegistrazioni(ArchivioDati &archivio)
+    : m_q(std::make_unique<Istruzione>(
+          archivio, "INSERT INTO \"Zentovo\" (" CAMPI_REGISTRAZIONE ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"))
+{}
+
+InserimentoRegistrazioni::~InserimentoRegistrazioni() = default;
+
+void InserimentoRegistrazioni::inserisci(const RegistrazioneCassa &registrazione)
+{
+    m_q->riparti();
+    legaRegistrazione(*m_q, registrazione);
+    m_q->esegui();
 }
 
 bool ModificaRegistrazione(ArchivioDati &archivio, const RegistrazioneCassa &registrazione)

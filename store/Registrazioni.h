@@ -7,6 +7,7 @@
 #include <QByteArrayView>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class Istruzione;
@@ -53,6 +54,16 @@ std::optional<RegistrazioneCassa> CercaRegistrazione(ArchivioDati &archivio, qin
 std::optional<qint32> UltimoNumeroProgressivo(ArchivioDati &archivio);
 
 void InserisciRegistrazione(ArchivioDati &archivio, const RegistrazioneCassa &registrazione);
+// The same insert prepared once, for many rows in a row.
+class InserimentoRegistrazioni {
+public:
+    explicit InserimentoRegistrazioni(ArchivioDati &archivio);
+    ~InserimentoRegistrazioni();
+    void inserisci(const RegistrazioneCassa &registrazione);
+
+private:
+    std::unique_ptr<Istruzione> m_q;
+};
 // Rewrites the entry with the same number; false when there is none.
 bool ModificaRegistrazione(ArchivioDati &archivio, const RegistrazioneCassa &registrazione);
 // False when there is no entry with that number.

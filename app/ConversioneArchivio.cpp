@@ -1,0 +1,31 @@
+#include "ConversioneArchivio.h"
+
+#include "ImpostazioniArchivio.h"
+#include "core/Calendario.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+QString NomeOriginaleJet(const QString &archivio)
+{
+    const QFileInfo file(archivio);
+    const QString suffisso = file.suffix().isEmpty() ? QString() : QStringLiteral(".") + file.suffix();
+    for (int n = 1;; ++n) {
+        const QString nome = file.completeBaseName() + QStringLiteral("-JET") +
+                             (n == 1 ? QString() : QStringLiteral("-%1").arg(n)) + suffisso;
+        const QString percorso = file.dir().filePath(nome);
+        if (!QFileInfo(percorso).exists() && !QFileInfo(percorso).isSymLink())
+            return percorso;
+    }
+}
+
+bool EstendiAnniPerConversione(const QString &archivio, RapportoConversione &rapporto)
+{
+    const ImpostazioniArchivio impostazioni(archivio);
+    ImpostaUltimoAnnoGestito(impostazioni.ultimoAnnoGestito());
+    if (rapporto.ultimoAnnoRegistrazioni <= UltimoAnnoGestito())
+        return true;
+    ImpostaUltimoAnnoGestito(rapporto.ultimoAnnoRegistrazioni);
+    rapporto.anniEstesiFinoAl = rapporto.ultimoAnnoRegistrazioni;
+    return impostazioni.salvaUltimoAnnoGestito(rapporto.ultimoAnnoRegistrazioni);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "RapportoConversione.h"
+
+#include <QString>
+
+#include <atomic>
+#include <stdexcept>
+
+// A conversion that did not complete: nothing was written and the Jet file is as it was. Its
+// text names the table, the field and the entry or row at fault, in Italian.
+class ErroreConversione : public std::runtime_error {
+public:
+    explicit ErroreConversione(const QString &testo, bool interrotta = false)
+        : std::runtime_error(testo.toStdString()), m_testo(testo), m_interrotta(interrotta)
+    {}
+    const QString &testo() const { return m_testo; }
+    // Stopped on request, not by a fault.
+    bool interrotta() const { return m_interrotta; }
+
+private:
+    QString m_testo;
+    bool m_interrotta;
+};
+
+// The cash book of the Jet file `jet` (its five tables, values exact) written into a new
+// archive that takes the name `archivio` only when whole: built in a temporary file beside it in
+// one transaction, checked against the source (rows, each month's entries and sums, VAT codes,
+// parameters, first and last date), its month totals that differ from their entries summed
+// again, SQLite's quick check passed, flushed, then renamed over `archivio`. Bad data, a failure
+// of the disk or `interrompi` raise ErroreConversione and leave nothing behind. The Jet file is
+// only read. `millesimi`, when given, follows the work done (0 to 1000). Runs on any thread.
+RapportoConversione ConvertiArchivioJet(const QString &jet, const QString &archivio,
+                                        const std::atomic<bool> *interrompi = nullptr,
+                                        std::atomic<int> *millesimi = nullptr);

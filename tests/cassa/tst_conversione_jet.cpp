@@ -1,0 +1,320 @@
+#include "support/CassaJet.h"
+
+#include "cassa/ConversioneJet.h"
+#include "store/CodiciIva.h"
+#include "store/ContiUtilizzati.h"
+#include "store/Parametri.h"
+#include "store/Registrazioni.h"
+#include "store/TotaliCassa.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <limits>
+
+namespace {
+
+QByteArray impronta(const QString &percorso)
+{
+    QFile file(percorso);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+// Changes the values of the entries as they are written into the Jet file.
+void cambiaRegistrazioni(CassaJet &cassa, const std::function<void(qint64, std::vector<ValoreJet> &)> &cambia)
+{
+    TabellaJet &zentovo = cassa.tabella(QStringLiteral("Zentovo"));
+    zentovo.riga = [riga = zentovo.riga, cambia](qint64 i, std::vector<ValoreJet> &valori) {
+        riga(i, valori);
+        cambia(i, valori);
+    };
+}
+
+// Leaves a column out of a table, with its values.
+void togliColonna(TabellaJet &tabella, const QString &nome)
+{
+    qsizetype indice = 0;
+    while (tabella.colonne.at(indice).nome != nome)
+        ++indice;
+    tabella.colonne.removeAt(indice);
+    tabella.riga = [riga = tabella.riga, indice](qint64 i, std::vector<ValoreJet> &valori) {
+        riga(i, valori);
+        valori.erase(valori.begin() + indice);
+    };
+}
+
+void cambiaRiga(TabellaJet &tabella, qint64 quale, const std::vector<ValoreJet> &nuova)
+{
+    tabella.riga = [riga = tabella.riga, quale, nuova](qint64 i, std::vector<ValoreJet> &valori) {
+        riga(i, valori);
+        if (i == quale)
+            valori = nuova;
+    };
+}
+
+// A data page in the middle of the file, where the entries are, loses its rows as a damaged page
+// of a real file does: its row count is cleared.
+void danneggiaUnaPagina(const QString &percorso)
+{
+    QFile file(percorso);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QList<qint64> pagineDati;
+    for (qint64 pagina = 3; pagina < file.size() / 4096; ++pagina) {
+        file.seek(pagina * 4096);
+        const QByteArray testa = file.read(8);
+        if (testa.at(0) == 1 && testa.mid(4, 4) != "LVAL")
+            pagineDati << pagina;
+    }
+    QVERIFY(pagineDati.size() > 4);
+    file.seek(pagineDati.at(pagineDati.size() / 2) * 4096 + 12);
+    file.write(QByteArray(2, '\0'));
+}
+
+enum class Guasto {
+    TabellaMancante,
+    CampoMancante,
+    CampoDiAltroTipo,
+    NumeroRipetuto,
+    NumeroMancante,
+    DataMancante,
+    DateAnteriori,
+    SommaFuoriIntervallo,
+    CodiceTroppoLungo,
+    DescrizioneIvaTroppoLunga,
+    CodiceIvaRipetuto,
+    DueRigheDiParametri,
+    PaginaDanneggiata,
+};
+
+constexpr qint64 righePiccole = 400;
+
+void guasta(CassaJet &cassa, Guasto guasto)
+{
+    TabellaJet &zentovo = cassa.tabella(QStringLiteral("Zentovo"));
+    switch (guasto) {
+    case Guasto::TabellaMancante: cassa.tabelle.removeAt(1); break;
+    case Guasto::CampoMancante: togliColonna(zentovo, QStringLiteral("Uscite")); break;
+    case Guasto::CampoDiAltroTipo: zentovo.colonne[3].tipo = TipoJet::Doppio; break;
+    case Guasto::NumeroRipetuto:
+        cambiaRegistrazioni(cassa, [](qint64 i, std::vector<ValoreJet> &v) {
+            if (i == 10)
+                v[0] = qint64(RegistrazioneDiProva(9, righePiccole).numeroProgressivo);
+        });
+        break;
+    case Guasto::NumeroMancante:
+        cambiaRegistrazioni(cassa, [](qint64 i, std::vector<ValoreJet> &v) {
+            if (i == 10)
+                v[0] = ValoreJet();
+        });
+        break;
+    case Guasto::DataMancante:
+        cambiaRegistrazioni(cassa, [](qint64 i, std::vector<ValoreJet> &v) {
+            if (i == 10)
+                v[1] = ValoreJet();
+        });
+        break;
+    case Guasto::DateAnteriori:
+        cambiaRegistrazioni(cassa, [](qint64 i, std::vector<ValoreJet> &v) {
+            if (i == 3 || i == 4)
+                v[1] = DataJet(QDate(1995, 12, 31 - int(i)));
+        });
+        break;
+    case Guasto::SommaFuoriIntervallo:
+        cambiaRegistrazioni(cassa, [](qint64 i, std::vector<ValoreJet> &v) {
+            if (i == 1 || i == 2)
+                v[3] = std::numeric_limits<qint64>::max();
+        });
+        break;
+    case Guasto::CodiceTroppoLungo:
+        zentovo.colonne[5].caratteri = 10;
+        cambiaRegistrazioni(cassa, [](qint64 i, std::vector<ValoreJet> &v) {
+            if (i == 20)
+                v[5] = QStringLiteral("1234");
+        });
+        break;
+    case Guasto::DescrizioneIvaTroppoLunga: {
+        TabellaJet &codici = cassa.tabella(QStringLiteral("Codici Iva"));
+        codici.colonne[1].caratteri = 50;
+        cambiaRiga(codici, 1, {QStringLiteral("002"), QStringLiteral("Aliquota ridotta del dieci"), qint64(100000),
+                               false, false, false});
+        break;
+    }
+    case Guasto::CodiceIvaRipetuto:
+        cambiaRiga(cassa.tabella(QStringLiteral("Codici Iva")), 1,
+                   {QStringLiteral("001"), QStringLiteral("Doppione"), qint64(0), false, false, false});
+        break;
+    case Guasto::DueRigheDiParametri: {
+        TabellaJet &parametri = cassa.tabella(QStringLiteral("Parametri"));
+        parametri.righe = 2;
+        parametri.riga = [](qint64, std::vector<ValoreJet> &v) { v = {false, ValoreJet(), false}; };
+        break;
+    }
+    case Guasto::PaginaDanneggiata: break;
+    }
+}
+
+} // namespace
+
+class TestConversioneJet : public QObject {
+    Q_OBJECT
+
+private slots:
+    // A cash book of 20.000 entries over 1996-2008 comes over with every field as it was, and the
+    // report's figures are those of the entries.
+    void conversione()
+    {
+        constexpr qint64 righe = 20000;
+        QTemporaryDir cartella;
+        const QString jet = cartella.filePath(QStringLiteral("CASSA.MDB"));
+        const QString archivio = cartella.filePath(QStringLiteral("ZENTOVO.MDB"));
+        ScriviFileJet4(jet, CassaJetDiProva(righe).tabelle);
+        const QByteArray primaDellaConversione = impronta(jet);
+
+        const RapportoConversione rapporto = ConvertiArchivioJet(jet, archivio);
+
+        QCOMPARE(impronta(jet), primaDellaConversione);
+        QCOMPARE(QDir(cartella.path()).entryList(QDir::Files),
+                 QStringList({QStringLiteral("CASSA.MDB"), QStringLiteral("ZENTOVO.MDB")}));
+        QCOMPARE(rapporto.formato, FormatoJet::Jet4);
+
+        ArchivioDati a(archivio, ArchivioDati::Accesso::SolaLettura);
+        std::map<QDate, RiepilogoMese> mesi;
+        qint64 ore = 0;
+        for (qint64 i = 0; i < righe; ++i) {
+            const RegistrazioneCassa attesa = RegistrazioneDiProva(i, righe);
+            const std::optional<RegistrazioneCassa> letta = CercaRegistrazione(a, attesa.numeroProgressivo);
+            QVERIFY2(letta == attesa, qPrintable(QStringLiteral("registrazione %1").arg(attesa.numeroProgressivo)));
+            RiepilogoMese &mese = mesi[QDate(attesa.dataRegistrazione.year(), attesa.dataRegistrazione.month(), 1)];
+            ++mese.registrazioni;
+            mese.entrate += attesa.entrate.value_or(Importo());
+            mese.uscite += attesa.uscite.value_or(Importo());
+            mese.imponibileIva += attesa.imponibileIva.value_or(Importo());
+            ore += ConOraDiProva(i);
+        }
+        const RiepilogoArchivio &cifre = rapporto.riepilogo;
+        QCOMPARE(cifre.righeZentovo, righe);
+        QVERIFY(cifre.mesi == mesi);
+        QCOMPARE(cifre.primaData, QDate(1996, 1, 1));
+        QCOMPARE(cifre.ultimaData, QDate(2008, 12, 31));
+        QCOMPARE(rapporto.oreTolte, ore);
+        QCOMPARE(rapporto.ultimoAnnoRegistrazioni, 2008);
+
+        // The totals of the two months out of step are summed again and named.
+        QCOMPARE(rapporto.mesiRicalcolati, QList<QDate>({MeseSenzaTotali, MeseTotaliErrati}));
+        QVERIFY(MesiFuoriPasso(a).isEmpty());
+        QCOMPARE(qsizetype(LeggiTotaliMesi(a).size()), qsizetype(mesi.size()));
+        QVERIFY(TestoRapportoConversione(rapporto, false)
+                    .contains(QStringLiteral("Totali di cassa ricalcolati perché diversi dalle registrazioni: "
+                                             "07/1999, 03/2004.")));
+
+        // The small tables, nulls and texts as they were.
+        QCOMPARE(cifre.righeCodiciIva, 5);
+        QCOMPARE(CercaCodiceIva(a, QStringLiteral("001"))->aliquota, Importo::daDecimillesimi(220000));
+        QCOMPARE(CercaCodiceIva(a, QStringLiteral("003"))->descrizioneIva, QStringLiteral("Esente art. 10 §"));
+        QCOMPARE(CercaCodiceIva(a, QStringLiteral("004"))->flagArticolo8, true);
+        QCOMPARE(CercaCodiceIva(a, QStringLiteral("005"))->descrizioneIva, std::nullopt);
+        QCOMPARE(CercaCodiceIva(a, QStringLiteral("005"))->aliquota, std::nullopt);
+        QCOMPARE(cifre.righeConti, 7);
+        QVERIFY(LeggiContiUtilizzati(a).contains(QStringLiteral("Ελληνικά: λογαριασμός €")));
+        QVERIFY(LeggiParametri(a) == ParametriRecord({true, QStringLiteral("001"), false}));
+    }
+
+    void fileErrati_data()
+    {
+        QTest::addColumn<Guasto>("guasto");
+        QTest::addColumn<QString>("messaggio");
+        const auto numero = [](qint64 i) { return RegistrazioneDiProva(i, righePiccole).numeroProgressivo; };
+        QTest::newRow("tabella mancante") << Guasto::TabellaMancante << "Nel file manca la tabella 'Codici Iva'.";
+        QTest::newRow("campo mancante") << Guasto::CampoMancante << "Nella tabella 'Zentovo' manca il campo 'Uscite'.";
+        QTest::newRow("campo di altro tipo")
+            << Guasto::CampoDiAltroTipo
+            << "Nella tabella 'Zentovo' il campo 'Entrate' è di tipo Precisione doppia, non Valuta.";
+        QTest::newRow("numero ripetuto") << Guasto::NumeroRipetuto
+                                         << QStringLiteral("Tabella 'Zentovo', campo 'Numero Progressivo', "
+                                                           "registrazione n. %1: il numero è ripetuto.")
+                                                .arg(numero(9));
+        QTest::newRow("numero mancante") << Guasto::NumeroMancante
+                                         << "Tabella 'Zentovo', campo 'Numero Progressivo', riga 11: manca il numero "
+                                            "della registrazione.";
+        QTest::newRow("data mancante") << Guasto::DataMancante
+                                       << QStringLiteral("Tabella 'Zentovo', campo 'Data Registrazione', "
+                                                         "registrazione n. %1: manca la data.")
+                                              .arg(numero(10));
+        QTest::newRow("date anteriori al 1996")
+            << Guasto::DateAnteriori
+            << QStringLiteral("2 registrazioni hanno una data anteriore al 1996, il primo anno gestito: n. %1 del "
+                              "28/12/1995, n. %2 del 27/12/1995. Nessun archivio è stato scritto")
+                   .arg(numero(3))
+                   .arg(numero(4));
+        QTest::newRow("somma fuori intervallo")
+            << Guasto::SommaFuoriIntervallo
+            << QStringLiteral("Tabella 'Zentovo', campo 'Entrate', registrazione n. %1: la somma del mese 01/1996 "
+                              "esce dall'intervallo degli importi.")
+                   .arg(numero(2));
+        QTest::newRow("codice Iva troppo lungo")
+            << Guasto::CodiceTroppoLungo
+            << QStringLiteral("Tabella 'Zentovo', campo 'Codice Iva', registrazione n. %1: il testo «1234» supera i "
+                              "3 caratteri del campo.")
+                   .arg(numero(20));
+        QTest::newRow("descrizione Iva troppo lunga")
+            << Guasto::DescrizioneIvaTroppoLunga
+            << "Tabella 'Codici Iva', campo 'Descrizione Iva', codice 002: il testo «Aliquota ridotta del dieci» "
+               "supera i 20 caratteri del campo.";
+        QTest::newRow("codice Iva ripetuto")
+            << Guasto::CodiceIvaRipetuto
+            << "Tabella 'Codici Iva', campo 'Codice Iva', riga 2: il codice 001 è ripetuto.";
+        QTest::newRow("due righe di parametri") << Guasto::DueRigheDiParametri
+                                                << "La tabella 'Parametri' ha 2 righe: il programma ne tiene una sola.";
+        QTest::newRow("pagina danneggiata") << Guasto::PaginaDanneggiata
+                                            << "La tabella 'Zentovo' è danneggiata: se ne leggono";
+    }
+    // Bad data never gives a half archive: one message naming what is wrong, no archive and no
+    // file left beside it, the Jet file as it was.
+    void fileErrati()
+    {
+        QFETCH(Guasto, guasto);
+        QFETCH(QString, messaggio);
+        QTemporaryDir cartella;
+        const QString jet = cartella.filePath(QStringLiteral("CASSA.MDB"));
+        const QString archivio = cartella.filePath(QStringLiteral("ZENTOVO.MDB"));
+        CassaJet cassa = CassaJetDiProva(righePiccole);
+        guasta(cassa, guasto);
+        ScriviFileJet4(jet, cassa.tabelle);
+        if (guasto == Guasto::PaginaDanneggiata)
+            danneggiaUnaPagina(jet);
+        const QByteArray primaDellaConversione = impronta(jet);
+        try {
+            ConvertiArchivioJet(jet, archivio);
+            QFAIL("la conversione è riuscita");
+        } catch (const ErroreConversione &errore) {
+            QVERIFY2(errore.testo().startsWith(messaggio), qPrintable(errore.testo()));
+            QVERIFY(!errore.interrotta());
+        }
+        QCOMPARE(QDir(cartella.path()).entryList(QDir::Files | QDir::Hidden), QStringList(QStringLiteral("CASSA.MDB")));
+        QCOMPARE(impronta(jet), primaDellaConversione);
+    }
+
+    // Stopped on request: nothing written, and it says so.
+    void interruzione()
+    {
+        QTemporaryDir cartella;
+        const QString jet = cartella.filePath(QStringLiteral("CASSA.MDB"));
+        ScriviFileJet4(jet, CassaJetDiProva(righePiccole).tabelle);
+        const std::atomic<bool> interrompi = true;
+        try {
+            ConvertiArchivioJet(jet, cartella.filePath(QStringLiteral("ZENTOVO.MDB")), &interrompi);
+            QFAIL("la conversione è riuscita");
+        } catch (const ErroreConversione &errore) {
+            QVERIFY(errore.interrotta());
+        }
+        QCOMPARE(QDir(cartella.path()).entryList(QDir::Files | QDir::Hidden), QStringList(QStringLiteral("CASSA.MDB")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestConversioneJet)
+#include "tst_conversione_jet.moc"
