@@ -1,0 +1,315 @@
+// The conversion of a Jet archive as the user meets it: the question at start answered with the
+// keyboard, the progress window cancelled with the mouse, and the command line run as a process.
+
+#include "support/CassaJet.h"
+
+#include "app/Avvio.h"
+#include "app/IstanzaUnica.h"
+#include "controls/MessaggiQt.h"
+#include "core/Calendario.h"
+#include "store/Istruzione.h"
+#include "store/Registrazioni.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+QByteArray impronta(const QString &percorso)
+{
+    QFile file(percorso);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+qint64 registrazioni(const QString &archivio)
+{
+    ArchivioDati a(archivio, ArchivioDati::Accesso::SolaLettura);
+    Istruzione q(a, "SELECT count(*) FROM \"Zentovo\"");
+    q.passo();
+    return q.intero(0);
+}
+
+QStringList fileNellaCartella(const QString &cartella)
+{
+    QStringList file = QDir(cartella).entryList(QDir::Files | QDir::Hidden);
+    file.removeAll(QStringLiteral("zentovo.lock"));
+    file.sort();
+    return file;
+}
+
+// The made-up cash book, with its last entry moved to 2011, after the last managed year.
+void scriviCassaJet(const QString &percorso, qint64 righe)
+{
+    CassaJet cassa = CassaJetDiProva(righe);
+    TabellaJet &zentovo = cassa.tabella(QStringLiteral("Zentovo"));
+    zentovo.riga = [riga = zentovo.riga, righe](qint64 i, std::vector<ValoreJet> &valori) {
+        riga(i, valori);
+        if (i == righe - 1)
+            valori[1] = DataJet(QDate(2011, 5, 2));
+    };
+    ScriviFileJet4(percorso, cassa.tabelle);
+}
+
+// What the user does in each modal window as it comes up, in order: the windows are looked for
+// while the program waits in them.
+class Copione : public QObject {
+public:
+    using Passo = std::function<bool(QWidget *)>; // true once done with that window
+    explicit Copione(QList<Passo> passi) : m_passi(std::move(passi))
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            QWidget *finestra = QApplication::activeModalWidget();
+            // A window acted on is passed over until it has gone: the next one may be built
+            // where it was.
+            if (finestra != m_ultima)
+                m_ultima = nullptr;
+            if (finestra && !m_passi.isEmpty() && !m_ultima && m_passi.first()(finestra)) {
+                m_ultima = finestra;
+                m_passi.removeFirst();
+            }
+        });
+        m_timer.start(20);
+    }
+    bool finito() const { return m_passi.isEmpty(); }
+
+private:
+    QList<Passo> m_passi;
+    QTimer m_timer;
+    QWidget *m_ultima = nullptr;
+};
+
+// A message box whose text holds `testo`, answered with a key.
+Copione::Passo messaggio(const QString &testo, Qt::Key tasto, QStringList *visti = nullptr)
+{
+    return [testo, tasto, visti](QWidget *finestra) {
+        auto *box = qobject_cast<QMessageBox *>(finestra);
+        if (!box)
+            return false;
+        if (visti)
+            *visti << box->text();
+        if (!box->text().contains(testo))
+            return false;
+        QTest::keyClick(box, tasto);
+        return true;
+    };
+}
+
+struct EsitoProcesso {
+    int codice = -1;
+    QString uscita;
+    QString errori;
+};
+
+EsitoProcesso zentovo(const QStringList &argomenti)
+{
+    QProcess processo;
+    processo.start(QStringLiteral(ZENTOVO_PROGRAMMA), argomenti);
+    if (!processo.waitForFinished(120000))
+        return {};
+    return {processo.exitStatus() == QProcess::NormalExit ? processo.exitCode() : -1,
+            QString::fromLocal8Bit(processo.readAllStandardOutput()),
+            QString::fromLocal8Bit(processo.readAllStandardError())};
+}
+
+} // namespace
+
+class TestConversione : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { ImpostaUltimoAnnoGestito(UltimoAnnoPredefinito); }
+
+    // Sì with Enter: the original stays beside under a new name, untouched, the report is shown
+    // and the program goes on with the converted archive, its years extended to 2011.
+    void allAvvioSi()
+    {
+        QTemporaryDir cartella;
+        const QString archivio = cartella.filePath(QStringLiteral("ZENTOVO.MDB"));
+        scriviCassaJet(archivio, 2000);
+        // A name already taken is never overwritten.
+        QFile(cartella.filePath(QStringLiteral("ZENTOVO-JET.MDB"))).open(QIODevice::WriteOnly);
+        const QByteArray originale = impronta(archivio);
+
+        MessaggiQt messaggi;
+        QStringList visti;
+        Copione copione({messaggio(QStringLiteral("Vuoi convertirlo?"), Qt::Key_Return, &visti),
+                         messaggio(QStringLiteral("Controllo superato"), Qt::Key_Return, &visti)});
+        Avvio avvio(archivio, messaggi);
+        ArchivioDati *aperto = avvio.apri();
+        QVERIFY(copione.finito());
+        QVERIFY(aperto);
+        QVERIFY2(visti.first().contains(QStringLiteral("ZENTOVO-JET-2.MDB")), qPrintable(visti.first()));
+        QVERIFY2(visti.last().contains(QStringLiteral("Anni gestiti estesi fino al 2011")), qPrintable(visti.last()));
+        QVERIFY(visti.last().contains(QStringLiteral("come ZENTOVO-JET-2.MDB")));
+        QCOMPARE(impronta(cartella.filePath(QStringLiteral("ZENTOVO-JET-2.MDB"))), originale);
+        QCOMPARE(registrazioni(archivio), 2000);
+        QCOMPARE(UltimoAnnoGestito(), 2011);
+        QCOMPARE(QSettings(cartella.filePath(QStringLiteral("ZENTOVO.ini")), QSettings::IniFormat)
+                     .value(QStringLiteral("AnniGestiti/UltimoAnno"))
+                     .toInt(),
+                 2011);
+    }
+
+    // No (Esc): the program ends and nothing changes.
+    void allAvvioNo()
+    {
+        QTemporaryDir cartella;
+        const QString archivio = cartella.filePath(QStringLiteral("ZENTOVO.MDB"));
+        scriviCassaJet(archivio, 200);
+        const QByteArray originale = impronta(archivio);
+        MessaggiQt messaggi;
+        Copione copione({messaggio(QStringLiteral("Vuoi convertirlo?"), Qt::Key_Escape)});
+        Avvio avvio(archivio, messaggi);
+        QVERIFY(!avvio.apri());
+        QVERIFY(copione.finito());
+        QCOMPARE(impronta(archivio), originale);
+        QCOMPARE(fileNellaCartella(cartella.path()), QStringList(QStringLiteral("ZENTOVO.MDB")));
+    }
+
+    // Annulla clicked while the conversion runs: the original back in its place, no archive, no
+    // file left beside it.
+    void allAvvioAnnullata()
+    {
+        QTemporaryDir cartella;
+        const QString archivio = cartella.filePath(QStringLiteral("ZENTOVO.MDB"));
+        scriviCassaJet(archivio, 100000);
+        const QByteArray originale = impronta(archivio);
+        MessaggiQt messaggi;
+        bool cliccato = false;
+        Copione copione({messaggio(QStringLiteral("Vuoi convertirlo?"), Qt::Key_Return),
+                         [&](QWidget *finestra) {
+                             auto *avanzamento = qobject_cast<QProgressDialog *>(finestra);
+                             if (!avanzamento)
+                                 return false;
+                             QTest::mouseClick(avanzamento->findChild<QPushButton *>(), Qt::LeftButton);
+                             cliccato = true;
+                             return true;
+                         },
+                         messaggio(QStringLiteral("Conversione annullata."), Qt::Key_Return)});
+        Avvio avvio(archivio, messaggi);
+        QVERIFY(!avvio.apri());
+        QVERIFY(cliccato);
+        QVERIFY(copione.finito());
+        QCOMPARE(impronta(archivio), originale);
+        QCOMPARE(fileNellaCartella(cartella.path()), QStringList(QStringLiteral("ZENTOVO.MDB")));
+    }
+
+    // A file that cannot be converted is said and put back; the program ends.
+    void allAvvioFileErrato()
+    {
+        QTemporaryDir cartella;
+        const QString archivio = cartella.filePath(QStringLiteral("ZENTOVO.MDB"));
+        CassaJet cassa = CassaJetDiProva(50);
+        cassa.tabelle.removeAt(0);
+        ScriviFileJet4(archivio, cassa.tabelle);
+        const QByteArray originale = impronta(archivio);
+        MessaggiQt messaggi;
+        Copione copione({messaggio(QStringLiteral("Vuoi convertirlo?"), Qt::Key_Return),
+                         messaggio(QStringLiteral("Nel file manca la tabella 'Parametri'."), Qt::Key_Return)});
+        Avvio avvio(archivio, messaggi);
+        QVERIFY(!avvio.apri());
+        QVERIFY(copione.finito());
+        QCOMPARE(impronta(archivio), originale);
+        QCOMPARE(fileNellaCartella(cartella.path()), QStringList(QStringLiteral("ZENTOVO.MDB")));
+    }
+
+    // --importa-jet: the report on stdout, the archive sound for --verifica, the years extended.
+    void rigaDiComando()
+    {
+        QTemporaryDir cartella;
+        const QString jet = cartella.filePath(QStringLiteral("vecchio.mdb"));
+        const QString archivio = cartella.filePath(QStringLiteral("ZENTOVO.MDB"));
+        scriviCassaJet(jet, 3000);
+        const QByteArray originale = impronta(jet);
+        // An archive already there without entries is taken.
+        { ArchivioDati vuoto(archivio); }
+
+        const EsitoProcesso esito =
+            zentovo({QStringLiteral("--archivio"), archivio, QStringLiteral("--importa-jet"), jet});
+        QVERIFY2(esito.codice == 0, qPrintable(esito.errori));
+        QVERIFY(esito.errori.isEmpty());
+        for (const char *testo : {"Archivio Jet 4 (Access 2000-2003) convertito.", "Registrazioni: 3.000",
+                                  "Controllo superato", "ricalcolati perché diversi dalle registrazioni: 07/1999, "
+                                                        "03/2004, 05/2011.",
+                                  "Anni gestiti estesi fino al 2011", "Mese;Registrazioni;Entrate;Uscite;Imponibile Iva",
+                                  "05/2011;1;"})
+            QVERIFY2(esito.uscita.contains(QString::fromUtf8(testo)), testo);
+        QCOMPARE(impronta(jet), originale);
+        QCOMPARE(registrazioni(archivio), 3000);
+        QCOMPARE(zentovo({QStringLiteral("--archivio"), archivio, QStringLiteral("--verifica")}).codice, 0);
+        QCOMPARE(fileNellaCartella(cartella.path()),
+                 QStringList({QStringLiteral("ZENTOVO.MDB"), QStringLiteral("ZENTOVO.ini"), QStringLiteral("vecchio.mdb")}));
+    }
+
+    void rigaDiComandoErrori_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QString>("errore");
+        QTest::newRow("archivio con registrazioni")
+            << "pieno" << "l'archivio {archivio} contiene già delle registrazioni: la conversione scrive solo in un "
+                          "archivio nuovo o senza registrazioni.";
+        QTest::newRow("programma aperto") << "aperto" << "il programma è aperto sull'archivio {archivio}: chiuderlo e "
+                                                         "riprovare.";
+        QTest::newRow("file Jet mancante") << "mancante" << "il file {jet} non esiste.";
+        QTest::newRow("file non di Access")
+            << "estraneo" << "conversione di {jet} non riuscita: Il file vecchio.mdb non è un archivio di Microsoft "
+                             "Access (Jet).";
+        QTest::newRow("tabella mancante") << "senza tabella"
+                                          << "conversione di {jet} non riuscita: Nel file manca la tabella 'Zentovo'.";
+    }
+    // One Italian line on stderr, exit 1, the archive and the Jet file as they were.
+    void rigaDiComandoErrori()
+    {
+        QFETCH(QString, caso);
+        QFETCH(QString, errore);
+        QTemporaryDir cartella;
+        const QString jet = cartella.filePath(QStringLiteral("vecchio.mdb"));
+        const QString archivio = cartella.filePath(QStringLiteral("ZENTOVO.MDB"));
+        if (caso == QStringLiteral("estraneo")) {
+            QFile file(jet);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(8192, 'x'));
+        } else if (caso != QStringLiteral("mancante")) {
+            CassaJet cassa = CassaJetDiProva(100);
+            if (caso == QStringLiteral("senza tabella"))
+                cassa.tabelle.removeLast();
+            ScriviFileJet4(jet, cassa.tabelle);
+        }
+        if (caso == QStringLiteral("pieno")) {
+            ArchivioDati a(archivio);
+            InserisciRegistrazione(a, RegistrazioneDiProva(0, 1));
+        }
+        IstanzaUnica istanza(cartella.path());
+        if (caso == QStringLiteral("aperto"))
+            QCOMPARE(istanza.acquisisci(), IstanzaUnica::Esito::Acquisita);
+        const QStringList prima = fileNellaCartella(cartella.path());
+        const QByteArray archivioPrima = impronta(archivio);
+        const QByteArray jetPrima = impronta(jet);
+
+        const EsitoProcesso esito =
+            zentovo({QStringLiteral("--archivio"), archivio, QStringLiteral("--importa-jet"), jet});
+        QCOMPARE(esito.codice, 1);
+        QCOMPARE(esito.errori.trimmed(), QStringLiteral("zentovo: ") + QString(errore)
+                                                                            .replace(QStringLiteral("{archivio}"), archivio)
+                                                                            .replace(QStringLiteral("{jet}"), jet));
+        QVERIFY(esito.uscita.isEmpty());
+        QCOMPARE(fileNellaCartella(cartella.path()), prima);
+        QCOMPARE(impronta(archivio), archivioPrima);
+        QCOMPARE(impronta(jet), jetPrima);
+    }
+};
+
+QTEST_MAIN(TestConversione)
+#include "tst_conversione.moc"
