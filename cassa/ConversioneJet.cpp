@@ -121,12 +121,14 @@ std::optional<QString> testoOpz(const TabellaLettaJet &t, int campo)
     return t.nullo(campo) ? std::nullopt : std::optional<QString>(t.testo(campo));
 }
 
-// A text of a field with a length: longer is refused, never cut.
-std::optional<QString> testoCorto(const TabellaLettaJet &t, int campo, int lato, const QString &chi)
+// A text of a field with a length: longer is refused, never cut. `chi` names the row, only
+// for the message.
+template <typename Chi>
+std::optional<QString> testoCorto(const TabellaLettaJet &t, int campo, int lato, const Chi &chi)
 {
     std::optional<QString> testo = testoOpz(t, campo);
     if (testo && caratteri(*testo) > lato)
-        throw erroreCampo(t, campo, chi,
+        throw erroreCampo(t, campo, chi(),
                           QStringLiteral("il testo «%1» supera i %2 caratteri del campo.").arg(*testo).arg(lato));
     return testo;
 }
@@ -139,6 +141,25 @@ std::optional<Importo> importoOpz(const TabellaLettaJet &t, int campo)
 std::optional<bool> flagOpz(const TabellaLettaJet &t, int campo)
 {
     return t.nullo(campo) ? std::nullopt : std::optional<bool>(t.intero(campo) != 0);
+}
+
+// The field of the entry that took its month's sums out of the range of the amounts.
+int campoFuoriIntervallo(const SommeMese &mese, const RegistrazioneCassa &r)
+{
+    const auto esce = [](Importo somma, const std::optional<Importo> &importo, bool alCentesimo) {
+        const Importo valore = importo.value_or(Importo());
+        try {
+            somma += alCentesimo ? valore.alCentesimo() : valore;
+            return false;
+        } catch (const ErroreImporto &) {
+            return true;
+        }
+    };
+    if (esce(mese.entrate, r.entrate, false) || esce(mese.entrateAlCentesimo, r.entrate, true))
+        return 3;
+    if (esce(mese.uscite, r.uscite, false) || esce(mese.usciteAlCentesimo, r.uscite, true))
+        return 4;
+    return 6;
 }
 
 // Runs one insert; a key already written is the source's fault, said with its row.
@@ -234,7 +255,7 @@ private:
                     QStringLiteral("La tabella 'Parametri' ha %1 righe: il programma ne tiene una sola. Lasciarne "
                                    "una con Access e riprovare.")
                         .arg(t.righeDichiarate()));
-            const ParametriRecord p{flagOpz(t, 0), testoCorto(t, 1, latoCodiceIva, rigaN(t)), flagOpz(t, 2)};
+            const ParametriRecord p{flagOpz(t, 0), testoCorto(t, 1, latoCodiceIva, [&] { return rigaN(t); }), flagOpz(t, 2)};
             m_archivio.parametri(p);
             m_fonte.parametri.push_back(p);
             m_avanzamento.riga();
@@ -249,9 +270,9 @@ private:
         while (t.prossima()) {
             if (t.nullo(0) || t.testo(0).isEmpty())
                 throw erroreCampo(t, 0, rigaN(t), QStringLiteral("manca il codice."));
-            const QString codice = *testoCorto(t, 0, latoCodiceIva, rigaN(t));
+            const QString codice = *testoCorto(t, 0, latoCodiceIva, [&] { return rigaN(t); });
             const QString chi = QStringLiteral("codice %1").arg(codice);
-            const CodiceIvaRecord c{codice,          testoCorto(t, 1, latoDescrizioneIva, chi),
+            const CodiceIvaRecord c{codice,          testoCorto(t, 1, latoDescrizioneIva, [&] { return chi; }),
                                     importoOpz(t, 2), flagOpz(t, 3),
                                     flagOpz(t, 4),    flagOpz(t, 5)};
             inserisci([&] { m_archivio.codiceIva(c); },
@@ -314,9 +335,10 @@ private:
                 throw erroreCampo(t, 0, rigaN(t), QStringLiteral("manca il numero della registrazione."));
             RegistrazioneCassa r;
             r.numeroProgressivo = qint32(t.intero(0));
-            const QString chi = registrazioneN(r.numeroProgressivo);
+            // Named only in a message: made for every entry, it would cost more than its insert.
+            const auto chi = [&] { return registrazioneN(r.numeroProgressivo); };
             if (t.nullo(1))
-                throw erroreCampo(t, 1, chi, QStringLiteral("manca la data."));
+                throw erroreCampo(t, 1, chi(), QStringLiteral("manca la data."));
             r.dataRegistrazione = data(t, 1);
             r.operazione = testoOpz(t, 2);
             r.entrate = importoOpz(t, 3);
@@ -339,8 +361,8 @@ private:
             if (m_anteriori > 0)
                 continue;
             inserisci([&] { m_archivio.registrazione(r); },
-                      [&] { return erroreCampo(t, 0, chi, QStringLiteral("il numero è ripetuto.")); });
-            somma(t, r, chi);
+                      [&] { return erroreCampo(t, 0, chi(), QStringLiteral("il numero è ripetuto.")); });
+            somma(t, r);
         }
         if (m_anteriori > 0)
             throw ErroreConversione(
@@ -364,24 +386,19 @@ private:
         return giorno;
     }
 
-    void somma(const TabellaLettaJet &t, const RegistrazioneCassa &r, const QString &chi)
+    void somma(const TabellaLettaJet &t, const RegistrazioneCassa &r)
     {
         const QDate giorno = r.dataRegistrazione;
-        RiepilogoMese &mese = m_fonte.mesi[QDate(giorno.year(), giorno.month(), 1)];
-        ++mese.registrazioni;
+        SommeMese &mese = m_fonte.mesi[QDate(giorno.year(), giorno.month(), 1)];
+        const SommeMese prima = mese;
         // The month's sums must stay within the amounts, or the month could not be shown.
-        const auto aggiungi = [&](Importo &totale, const std::optional<Importo> &importo, int campo) {
-            try {
-                totale += importo.value_or(Importo());
-            } catch (const ErroreImporto &) {
-                throw erroreCampo(t, campo, chi,
-                                  QStringLiteral("la somma del mese %1 esce dall'intervallo degli importi.")
-                                      .arg(giorno.toString(u"MM/yyyy")));
-            }
-        };
-        aggiungi(mese.entrate, r.entrate, 3);
-        aggiungi(mese.uscite, r.uscite, 4);
-        aggiungi(mese.imponibileIva, r.imponibileIva, 6);
+        try {
+            mese.aggiungi(r.entrate, r.uscite, r.imponibileIva);
+        } catch (const ErroreImporto &) {
+            throw erroreCampo(t, campoFuoriIntervallo(prima, r), registrazioneN(r.numeroProgressivo),
+                              QStringLiteral("la somma del mese %1 esce dall'intervallo degli importi.")
+                                  .arg(giorno.toString(u"MM/yyyy")));
+        }
         if (!m_fonte.primaData.isValid() || giorno < m_fonte.primaData)
             m_fonte.primaData = giorno;
         if (!m_fonte.ultimaData.isValid() || giorno > m_fonte.ultimaData)
@@ -482,7 +499,7 @@ RapportoConversione ConvertiArchivioJet(const QString &jet, const QString &archi
                                                        "archivio è stato scritto.")
                                             .arg(differenza(rapporto.riepilogo, scritto)));
             avanzamento.segna(930);
-            rapporto.mesiRicalcolati = MesiFuoriPasso(dati);
+            rapporto.mesiRicalcolati = MesiFuoriPasso(scritto.mesi, LeggiTotaliMesi(dati));
             if (!rapporto.mesiRicalcolati.isEmpty())
                 RiallineaTotaliMesi(dati, rapporto.mesiRicalcolati);
             avanzamento.segna(950);

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
+
 namespace {
 
 // A column is read through its value, one call into the engine per field instead of one per
@@ -45,11 +47,6 @@ std::optional<QDate> LeggiDataArchivio(QByteArrayView testo)
     return QDate::fromJulianDay(giorno + (153 * m + 2) / 5 + 365 * y + y / 4 - y / 100 + y / 400 - 32045);
 }
 
-QString TestoDataArchivio(QDate data)
-{
-    return QString::asprintf("%04d-%02d-%02d", data.year(), data.month(), data.day());
-}
-
 Istruzione::Istruzione(ArchivioDati &archivio, const char *sql) : m_archivio(archivio)
 {
     if (sqlite3_prepare_v2(archivio.connessione(), sql, -1, &m_stmt, nullptr) != SQLITE_OK)
@@ -78,7 +75,15 @@ Istruzione &Istruzione::lega(int indice, const QString &valore)
 
 Istruzione &Istruzione::lega(int indice, QDate valore)
 {
-    return lega(indice, TestoDataArchivio(valore));
+    // Stored as "yyyy-mm-dd", so that dates sort; written straight into a buffer, without a
+    // QString and its UTF-8 copy: a conversion binds two dates per entry.
+    int anno = 0, mese = 0, giorno = 0;
+    valore.getDate(&anno, &mese, &giorno);
+    char testo[32];
+    const int lato = std::snprintf(testo, sizeof testo, "%04d-%02d-%02d", anno, mese, giorno);
+    if (sqlite3_bind_text(m_stmt, indice, testo, lato, SQLITE_TRANSIENT) != SQLITE_OK)
+        throw m_archivio.errore();
+    return *this;
 }
 
 Istruzione &Istruzione::lega(int indice, Importo valore)

@@ -55,7 +55,5 @@ private:
     sqlite3_stmt *m_stmt = nullptr;
 };
 
-// Dates are stored as "yyyy-mm-dd" so that they sort.
-QString TestoDataArchivio(QDate data);
 // Strictly "yyyy-mm-dd" and a real calendar date; nothing otherwise.
 std::optional<QDate> LeggiDataArchivio(QByteArrayView testo);

@@ -2,6 +2,7 @@
 
 #include "ArchivioDati.h"
 #include "Record.h"
+#include "SommeRegistrazioni.h"
 
 #include <QDate>
 
@@ -11,23 +12,14 @@
 // The figures by which an archive brought over from another file is checked against its
 // source: rows per table, each month's entries and sums, the VAT codes and the parameters.
 
-struct RiepilogoMese {
-    qint64 registrazioni = 0;
-    Importo entrate;
-    Importo uscite;
-    Importo imponibileIva;
-
-    bool operator==(const RiepilogoMese &) const = default;
-};
-
 struct RiepilogoArchivio {
     qint64 righeZentovo = 0;
     qint64 righeTotali = 0;
     qint64 righeConti = 0;
     qint64 righeCodiciIva = 0;
     qint64 righeParametri = 0;
-    // By the first day of the month; a missing amount counts 0.
-    std::map<QDate, RiepilogoMese> mesi;
+    // By the first day of the month.
+    std::map<QDate, SommeMese> mesi;
     QDate primaData;
     QDate ultimaData;
     // By code.
@@ -38,6 +30,6 @@ struct RiepilogoArchivio {
     bool operator==(const RiepilogoArchivio &) const = default;
 };
 
-// What the archive holds. Exact sums: an archive whose month sums leave the range of the amounts
-// raises ErroreArchivio.
+// What the archive holds. An archive whose month sums leave the range of the amounts raises
+// ErroreArchivio.
 RiepilogoArchivio LeggiRiepilogoArchivio(ArchivioDati &archivio);

@@ -19,5 +19,5 @@ std::vector<TotaliMese> LeggiTotaliMesi(ArchivioDati &archivio);
 // The first day of every month whose stored totals are not what its load in the month view
 // would store: the sums of its entries, each amount counted at two decimals, 0 for none. A
 // month with entries and no row is out of step, and so is a null total; a month with neither
-// entries nor row is not. One pass over the cash book.
+// entries nor row is not. One pass over the cash book (SommaRegistrazioni).
 QList<QDate> MesiFuoriPasso(ArchivioDati &archivio);

@@ -2,6 +2,7 @@
 // keyboard, the progress window cancelled with the mouse, and the command line run as a process.
 
 #include "support/CassaJet.h"
+#include "support/FileProva.h"
 
 #include "app/Avvio.h"
 #include "app/IstanzaUnica.h"
@@ -11,11 +12,9 @@
 #include "store/Registrazioni.h"
 
 #include <QApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
-#include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSettings>
@@ -24,14 +23,6 @@
 #include <QTimer>
 
 namespace {
-
-QByteArray impronta(const QString &percorso)
-{
-    QFile file(percorso);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
-}
 
 qint64 registrazioni(const QString &archivio)
 {
@@ -106,21 +97,9 @@ Copione::Passo messaggio(const QString &testo, Qt::Key tasto, QStringList *visti
     };
 }
 
-struct EsitoProcesso {
-    int codice = -1;
-    QString uscita;
-    QString errori;
-};
-
-EsitoProcesso zentovo(const QStringList &argomenti)
+EsitoProgramma zentovo(const QStringList &argomenti)
 {
-    QProcess processo;
-    processo.start(QStringLiteral(ZENTOVO_PROGRAMMA), argomenti);
-    if (!processo.waitForFinished(120000))
-        return {};
-    return {processo.exitStatus() == QProcess::NormalExit ? processo.exitCode() : -1,
-            QString::fromLocal8Bit(processo.readAllStandardOutput()),
-            QString::fromLocal8Bit(processo.readAllStandardError())};
+    return EseguiProgramma(QStringLiteral(ZENTOVO_PROGRAMMA), argomenti);
 }
 
 } // namespace
@@ -140,7 +119,7 @@ private slots:
         scriviCassaJet(archivio, 2000);
         // A name already taken is never overwritten.
         QFile(cartella.filePath(QStringLiteral("ZENTOVO-JET.MDB"))).open(QIODevice::WriteOnly);
-        const QByteArray originale = impronta(archivio);
+        const QByteArray originale = ImprontaFile(archivio);
 
         MessaggiQt messaggi;
         QStringList visti;
@@ -153,7 +132,7 @@ private slots:
         QVERIFY2(visti.first().contains(QStringLiteral("ZENTOVO-JET-2.MDB")), qPrintable(visti.first()));
         QVERIFY2(visti.last().contains(QStringLiteral("Anni gestiti estesi fino al 2011")), qPrintable(visti.last()));
         QVERIFY(visti.last().contains(QStringLiteral("come ZENTOVO-JET-2.MDB")));
-        QCOMPARE(impronta(cartella.filePath(QStringLiteral("ZENTOVO-JET-2.MDB"))), originale);
+        QCOMPARE(ImprontaFile(cartella.filePath(QStringLiteral("ZENTOVO-JET-2.MDB"))), originale);
         QCOMPARE(registrazioni(archivio), 2000);
         QCOMPARE(UltimoAnnoGestito(), 2011);
         QCOMPARE(QSettings(cartella.filePath(QStringLiteral("ZENTOVO.ini")), QSettings::IniFormat)
@@ -168,13 +147,13 @@ private slots:
         QTemporaryDir cartella;
         const QString archivio = cartella.filePath(QStringLiteral("ZENTOVO.MDB"));
         scriviCassaJet(archivio, 200);
-        const QByteArray originale = impronta(archivio);
+        const QByteArray originale = ImprontaFile(archivio);
         MessaggiQt messaggi;
         Copione copione({messaggio(QStringLiteral("Vuoi convertirlo?"), Qt::Key_Escape)});
         Avvio avvio(archivio, messaggi);
         QVERIFY(!avvio.apri());
         QVERIFY(copione.finito());
-        QCOMPARE(impronta(archivio), originale);
+        QCOMPARE(ImprontaFile(archivio), originale);
         QCOMPARE(fileNellaCartella(cartella.path()), QStringList(QStringLiteral("ZENTOVO.MDB")));
     }
 
@@ -185,7 +164,7 @@ private slots:
         QTemporaryDir cartella;
         const QString archivio = cartella.filePath(QStringLiteral("ZENTOVO.MDB"));
         scriviCassaJet(archivio, 100000);
-        const QByteArray originale = impronta(archivio);
+        const QByteArray originale = ImprontaFile(archivio);
         MessaggiQt messaggi;
         bool cliccato = false;
         Copione copione({messaggio(QStringLiteral("Vuoi convertirlo?"), Qt::Key_Return),
@@ -202,7 +181,7 @@ private slots:
         QVERIFY(!avvio.apri());
         QVERIFY(cliccato);
         QVERIFY(copione.finito());
-        QCOMPARE(impronta(archivio), originale);
+        QCOMPARE(ImprontaFile(archivio), originale);
         QCOMPARE(fileNellaCartella(cartella.path()), QStringList(QStringLiteral("ZENTOVO.MDB")));
     }
 
@@ -214,14 +193,14 @@ private slots:
         CassaJet cassa = CassaJetDiProva(50);
         cassa.tabelle.removeAt(0);
         ScriviFileJet4(archivio, cassa.tabelle);
-        const QByteArray originale = impronta(archivio);
+        const QByteArray originale = ImprontaFile(archivio);
         MessaggiQt messaggi;
         Copione copione({messaggio(QStringLiteral("Vuoi convertirlo?"), Qt::Key_Return),
                          messaggio(QStringLiteral("Nel file manca la tabella 'Parametri'."), Qt::Key_Return)});
         Avvio avvio(archivio, messaggi);
         QVERIFY(!avvio.apri());
         QVERIFY(copione.finito());
-        QCOMPARE(impronta(archivio), originale);
+        QCOMPARE(ImprontaFile(archivio), originale);
         QCOMPARE(fileNellaCartella(cartella.path()), QStringList(QStringLiteral("ZENTOVO.MDB")));
     }
 
@@ -232,11 +211,11 @@ private slots:
         const QString jet = cartella.filePath(QStringLiteral("vecchio.mdb"));
         const QString archivio = cartella.filePath(QStringLiteral("ZENTOVO.MDB"));
         scriviCassaJet(jet, 3000);
-        const QByteArray originale = impronta(jet);
+        const QByteArray originale = ImprontaFile(jet);
         // An archive already there without entries is taken.
         { ArchivioDati vuoto(archivio); }
 
-        const EsitoProcesso esito =
+        const EsitoProgramma esito =
             zentovo({QStringLiteral("--archivio"), archivio, QStringLiteral("--importa-jet"), jet});
         QVERIFY2(esito.codice == 0, qPrintable(esito.errori));
         QVERIFY(esito.errori.isEmpty());
@@ -246,7 +225,7 @@ private slots:
                                   "Anni gestiti estesi fino al 2011", "Mese;Registrazioni;Entrate;Uscite;Imponibile Iva",
                                   "05/2011;1;"})
             QVERIFY2(esito.uscita.contains(QString::fromUtf8(testo)), testo);
-        QCOMPARE(impronta(jet), originale);
+        QCOMPARE(ImprontaFile(jet), originale);
         QCOMPARE(registrazioni(archivio), 3000);
         QCOMPARE(zentovo({QStringLiteral("--archivio"), archivio, QStringLiteral("--verifica")}).codice, 0);
         QCOMPARE(fileNellaCartella(cartella.path()),
@@ -295,10 +274,10 @@ private slots:
         if (caso == QStringLiteral("aperto"))
             QCOMPARE(istanza.acquisisci(), IstanzaUnica::Esito::Acquisita);
         const QStringList prima = fileNellaCartella(cartella.path());
-        const QByteArray archivioPrima = impronta(archivio);
-        const QByteArray jetPrima = impronta(jet);
+        const QByteArray archivioPrima = ImprontaFile(archivio);
+        const QByteArray jetPrima = ImprontaFile(jet);
 
-        const EsitoProcesso esito =
+        const EsitoProgramma esito =
             zentovo({QStringLiteral("--archivio"), archivio, QStringLiteral("--importa-jet"), jet});
         QCOMPARE(esito.codice, 1);
         QCOMPARE(esito.errori.trimmed(), QStringLiteral("zentovo: ") + QString(errore)
@@ -306,8 +285,8 @@ private slots:
                                                                             .replace(QStringLiteral("{jet}"), jet));
         QVERIFY(esito.uscita.isEmpty());
         QCOMPARE(fileNellaCartella(cartella.path()), prima);
-        QCOMPARE(impronta(archivio), archivioPrima);
-        QCOMPARE(impronta(jet), jetPrima);
+        QCOMPARE(ImprontaFile(archivio), archivioPrima);
+        QCOMPARE(ImprontaFile(jet), jetPrima);
     }
 };
 

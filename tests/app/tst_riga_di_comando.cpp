@@ -1,4 +1,5 @@
 #include "support/ArchivioProva.h"
+#include "support/FileProva.h"
 #include "support/MessaggiFinti.h"
 
 #include "app/IstanzaUnica.h"
@@ -29,22 +30,10 @@
 
 namespace {
 
-struct Esito {
-    int codice = -1;
-    QString uscita;
-    QString errori;
-};
-
 // The built program, started as a user starts it from a shell.
-Esito zentovo(const QStringList &argomenti)
+EsitoProgramma zentovo(const QStringList &argomenti)
 {
-    QProcess processo;
-    processo.start(QStringLiteral(ZENTOVO_PROGRAMMA), argomenti);
-    if (!processo.waitForFinished(60000))
-        return {};
-    return {processo.exitStatus() == QProcess::NormalExit ? processo.exitCode() : -1,
-            QString::fromLocal8Bit(processo.readAllStandardOutput()),
-            QString::fromLocal8Bit(processo.readAllStandardError())};
+    return EseguiProgramma(QStringLiteral(ZENTOVO_PROGRAMMA), argomenti);
 }
 
 QByteArray contenuto(const QString &percorso)
@@ -168,7 +157,7 @@ private slots:
 
 void TestRigaDiComando::aiuto()
 {
-    const Esito esito = zentovo({QStringLiteral("--help")});
+    const EsitoProgramma esito = zentovo({QStringLiteral("--help")});
     QCOMPARE(esito.codice, 0);
     QVERIFY(esito.errori.isEmpty());
     for (const char *testo : {"Uso:", "Opzioni:", "--archivio <FILE>", "--esporta-csv <ANNO[-MESE]>",
@@ -260,7 +249,7 @@ void TestRigaDiComando::argomentiSbagliati()
     const QByteArray prima = contenuto(prova.percorso());
     const QStringList file = QDir(prova.cartella()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
-    const Esito esito = zentovo(argomenti);
+    const EsitoProgramma esito = zentovo(argomenti);
     QCOMPARE(esito.codice, codice);
     QCOMPARE(esito.errori, sostituisci(errore) + u'\n');
     QVERIFY(esito.uscita.isEmpty());
@@ -284,7 +273,7 @@ void TestRigaDiComando::comandiConLaFinestraAperta()
     for (const auto &[periodo, dal, al] :
          {std::tuple{"2004-03", "2004-03-01", "2004-04-01"}, std::tuple{"2004", "2004-01-01", "2005-01-01"}}) {
         const QString csv = cartella.filePath(QStringLiteral("zentovo-%1.csv").arg(periodo));
-        const Esito esito = zentovo({"--archivio", a, "--esporta-csv", periodo, csv});
+        const EsitoProgramma esito = zentovo({"--archivio", a, "--esporta-csv", periodo, csv});
         QCOMPARE(esito.codice, 0);
         QVERIFY2(esito.errori.isEmpty(), qPrintable(esito.errori));
         confrontaConPython(csv, a, dal, al);
@@ -299,7 +288,7 @@ void TestRigaDiComando::comandiConLaFinestraAperta()
         QCOMPARE(UltimoNumeroProgressivo(letta), UltimoNumeroProgressivo(prova.archivio()));
     }
 
-    const Esito verifica = zentovo({"--archivio", a, "--verifica"});
+    const EsitoProgramma verifica = zentovo({"--archivio", a, "--verifica"});
     QCOMPARE(verifica.codice, 0);
     QCOMPARE(verifica.uscita, QStringLiteral("Archivio: %1\nControllo di integrità (quick_check): superato\n"
                                              "Totali dei mesi: in ordine\n")
@@ -315,7 +304,7 @@ void TestRigaDiComando::verificaDiTotaliFuoriPasso()
     SalvaTotaliMese(prova.archivio(), {2004, 3, Importo::daUnita(1), Importo()});
     Istruzione(prova.archivio(), "DELETE FROM \"Totali di Cassa\" WHERE \"Anno\" = 2004 AND \"mese\" = 4").esegui();
     const QByteArray prima = contenuto(prova.percorso());
-    const Esito esito = zentovo({"--archivio", prova.percorso(), "--verifica"});
+    const EsitoProgramma esito = zentovo({"--archivio", prova.percorso(), "--verifica"});
     QCOMPARE(esito.codice, 1);
     QVERIFY2(esito.uscita.contains("Totali dei mesi: fuori passo in 2 mesi: 03/2004, 04/2004"),
              qPrintable(esito.uscita));

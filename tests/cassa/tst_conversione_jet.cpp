@@ -1,4 +1,5 @@
 #include "support/CassaJet.h"
+#include "support/FileProva.h"
 
 #include "cassa/ConversioneJet.h"
 #include "store/CodiciIva.h"
@@ -7,7 +8,6 @@
 #include "store/Registrazioni.h"
 #include "store/TotaliCassa.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -16,14 +16,6 @@
 #include <limits>
 
 namespace {
-
-QByteArray impronta(const QString &percorso)
-{
-    QFile file(percorso);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
-}
 
 // Changes the values of the entries as they are written into the Jet file.
 void cambiaRegistrazioni(CassaJet &cassa, const std::function<void(qint64, std::vector<ValoreJet> &)> &cambia)
@@ -173,27 +165,29 @@ private slots:
         const QString jet = cartella.filePath(QStringLiteral("CASSA.MDB"));
         const QString archivio = cartella.filePath(QStringLiteral("ZENTOVO.MDB"));
         ScriviFileJet4(jet, CassaJetDiProva(righe).tabelle);
-        const QByteArray primaDellaConversione = impronta(jet);
+        const QByteArray primaDellaConversione = ImprontaFile(jet);
 
         const RapportoConversione rapporto = ConvertiArchivioJet(jet, archivio);
 
-        QCOMPARE(impronta(jet), primaDellaConversione);
+        QCOMPARE(ImprontaFile(jet), primaDellaConversione);
         QCOMPARE(QDir(cartella.path()).entryList(QDir::Files),
                  QStringList({QStringLiteral("CASSA.MDB"), QStringLiteral("ZENTOVO.MDB")}));
         QCOMPARE(rapporto.formato, FormatoJet::Jet4);
 
         ArchivioDati a(archivio, ArchivioDati::Accesso::SolaLettura);
-        std::map<QDate, RiepilogoMese> mesi;
+        std::map<QDate, SommeMese> mesi;
         qint64 ore = 0;
         for (qint64 i = 0; i < righe; ++i) {
             const RegistrazioneCassa attesa = RegistrazioneDiProva(i, righe);
             const std::optional<RegistrazioneCassa> letta = CercaRegistrazione(a, attesa.numeroProgressivo);
             QVERIFY2(letta == attesa, qPrintable(QStringLiteral("registrazione %1").arg(attesa.numeroProgressivo)));
-            RiepilogoMese &mese = mesi[QDate(attesa.dataRegistrazione.year(), attesa.dataRegistrazione.month(), 1)];
+            SommeMese &mese = mesi[QDate(attesa.dataRegistrazione.year(), attesa.dataRegistrazione.month(), 1)];
             ++mese.registrazioni;
             mese.entrate += attesa.entrate.value_or(Importo());
             mese.uscite += attesa.uscite.value_or(Importo());
             mese.imponibileIva += attesa.imponibileIva.value_or(Importo());
+            mese.entrateAlCentesimo += attesa.entrate.value_or(Importo()).alCentesimo();
+            mese.usciteAlCentesimo += attesa.uscite.value_or(Importo()).alCentesimo();
             ore += ConOraDiProva(i);
         }
         const RiepilogoArchivio &cifre = rapporto.riepilogo;
@@ -287,7 +281,7 @@ private slots:
         ScriviFileJet4(jet, cassa.tabelle);
         if (guasto == Guasto::PaginaDanneggiata)
             danneggiaUnaPagina(jet);
-        const QByteArray primaDellaConversione = impronta(jet);
+        const QByteArray primaDellaConversione = ImprontaFile(jet);
         try {
             ConvertiArchivioJet(jet, archivio);
             QFAIL("la conversione è riuscita");
@@ -296,7 +290,7 @@ private slots:
             QVERIFY(!errore.interrotta());
         }
         QCOMPARE(QDir(cartella.path()).entryList(QDir::Files | QDir::Hidden), QStringList(QStringLiteral("CASSA.MDB")));
-        QCOMPARE(impronta(jet), primaDellaConversione);
+        QCOMPARE(ImprontaFile(jet), primaDellaConversione);
     }
 
     // Stopped on request: nothing written, and it says so.

@@ -1,5 +1,7 @@
-// Real files made by Microsoft Access, read through the program's Jet reader and compared with
-// what mdbtools' own mdb-export reads from them.
+// The program's Jet reader on real files made by Microsoft Access, compared with what mdbtools'
+// own mdb-export reads from them, and on files of the tests' writer where Access's own are silent.
+
+#include "support/ScrittoreJet.h"
 
 #include "store/FileJet.h"
 
@@ -74,12 +76,48 @@ class TestFileJet : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
+    void init()
     {
+        if (QByteArray(QTest::currentTestFunction()) == "dateConOra")
+            return;
         if (!QDir(QStringLiteral(ZENTOVO_JET_REALI)).exists())
             QSKIP("Mancano i file di Access di prova (" ZENTOVO_JET_REALI ")");
         if (QStandardPaths::findExecutable(QStringLiteral("mdb-export")).isEmpty())
             QSKIP("Manca mdb-export (pacchetto mdbtools)");
+    }
+
+    // Jet counts days from 30/12/1899; before it the whole days count backwards and the time of
+    // day forwards. The day is kept, the time of day dropped and told.
+    void dateConOra_data()
+    {
+        QTest::addColumn<double>("giorni");
+        QTest::addColumn<QDate>("giorno");
+        QTest::addColumn<bool>("conOra");
+        QTest::newRow("giorno zero") << 0.0 << QDate(1899, 12, 30) << false;
+        QTest::newRow("giorno zero alle 12") << -0.5 << QDate(1899, 12, 30) << true;
+        QTest::newRow("giorno prima alle 6") << -1.25 << QDate(1899, 12, 29) << true;
+        QTest::newRow("giorno dopo alle 18") << 1.75 << QDate(1899, 12, 31) << true;
+        QTest::newRow("1850") << -18095.0 << QDate(1850, 6, 15) << false;
+        QTest::newRow("2005 a mezzogiorno") << 38353.5 << QDate(2005, 1, 1) << true;
+        QTest::newRow("ultimo giorno") << 2958465.0 << QDate(9999, 12, 31) << false;
+    }
+    void dateConOra()
+    {
+        QFETCH(double, giorni);
+        QFETCH(QDate, giorno);
+        QFETCH(bool, conOra);
+        QTemporaryDir cartella;
+        const QString percorso = cartella.filePath(QStringLiteral("date.mdb"));
+        ScriviFileJet4(percorso, {{QStringLiteral("Date"),
+                                   {{QStringLiteral("Quando"), TipoJet::DataOra}},
+                                   1,
+                                   [giorni](qint64, std::vector<ValoreJet> &v) { v = {giorni}; }}});
+        FileJet file(percorso);
+        TabellaLettaJet date(file, QStringLiteral("Date"), {{"Quando", GenereCampoJet::Data}});
+        QVERIFY(date.prossima());
+        bool ora = !conOra;
+        QCOMPARE(date.data(0, &ora), giorno);
+        QCOMPARE(ora, conOra);
     }
 
     void formati_data()

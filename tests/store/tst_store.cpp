@@ -1,4 +1,5 @@
 #include "support/ArchivioProva.h"
+#include "support/FileProva.h"
 
 #include "core/Formato.h"
 #include "core/Numeri.h"
@@ -11,7 +12,6 @@
 #include "store/Registrazioni.h"
 #include "store/TotaliCassa.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -20,13 +20,6 @@
 #include <unistd.h>
 
 namespace {
-
-QByteArray impronta(const QString &percorso)
-{
-    QFile file(percorso);
-    file.open(QIODevice::ReadOnly);
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
-}
 
 void scriviFile(const QString &percorso, const QByteArray &contenuto)
 {
@@ -140,10 +133,10 @@ void TestStore::fileNonArchivio()
         scriviFile(percorso, contenuto);
     else
         creaSqlite(percorso, sql.constData());
-    const QByteArray prima = impronta(percorso);
+    const QByteArray prima = ImprontaFile(percorso);
 
     QCOMPARE(codiceApertura(percorso), codice);
-    QCOMPARE(impronta(percorso), prima);
+    QCOMPARE(ImprontaFile(percorso), prima);
     QCOMPARE(QDir(cartella.path()).entryList(QDir::Files), QStringList{"ZENTOVO.MDB"});
 }
 
@@ -154,14 +147,14 @@ void TestStore::fileBloccato()
     sqlite3 *altro = nullptr;
     QCOMPARE(sqlite3_open(QFile::encodeName(prova.percorso()).constData(), &altro), SQLITE_OK);
     QCOMPARE(sqlite3_exec(altro, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-    const QByteArray prima = impronta(prova.percorso());
+    const QByteArray prima = ImprontaFile(prova.percorso());
 
     QCOMPARE(codiceApertura(prova.percorso(), 50), SQLITE_BUSY);
     // A write on the open connection fails with its code too, and nothing is half-written.
     QVERIFY_THROWS_EXCEPTION(ErroreArchivio, Transazione{prova.archivio()});
     sqlite3_exec(altro, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(altro);
-    QCOMPARE(impronta(prova.percorso()), prima);
+    QCOMPARE(ImprontaFile(prova.percorso()), prima);
 }
 
 void TestStore::fileSolaLettura()
