@@ -163,7 +163,7 @@ int campoFuoriIntervallo(const SommeMese &mese, const RegistrazioneCassa &r)
 }
 
 // Runs one insert; a key already written is the source's fault, said with its row.
-template <typename F> void inserisci(F &&scrittura, const std::function<ErroreConversione()> &ripetuto)
+template <typename F, typename R> void inserisci(F &&scrittura, R &&ripetuto)
 {
     try {
         scrittura();

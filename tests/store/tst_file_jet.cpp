@@ -78,7 +78,9 @@ class TestFileJet : public QObject {
 private slots:
     void init()
     {
-        if (QByteArray(QTest::currentTestFunction()) == "dateConOra")
+        // These read files of the tests' own writer.
+        static const QList<QByteArray> senzaFileReali{"dateConOra", "fileProtetti"};
+        if (senzaFileReali.contains(QTest::currentTestFunction()))
             return;
         if (!QDir(QStringLiteral(ZENTOVO_JET_REALI)).exists())
             QSKIP("Mancano i file di Access di prova (" ZENTOVO_JET_REALI ")");
@@ -219,6 +221,38 @@ private slots:
             QCOMPARE(date.testo(3), attesa.at(5));
         }
         QCOMPARE(righe, 6);
+    }
+
+    // A database password or encoded pages, marked in the hidden part of the first page: a
+    // flipped byte there flips the same byte of what it hides.
+    void fileProtetti_data()
+    {
+        QTest::addColumn<int>("posizione");
+        QTest::newRow("password") << 0x42 + 3;
+        QTest::newRow("pagine cifrate") << 0x3e;
+    }
+    void fileProtetti()
+    {
+        QFETCH(int, posizione);
+        QTemporaryDir cartella;
+        const QString percorso = cartella.filePath(QStringLiteral("protetto.mdb"));
+        ScriviFileJet4(percorso, {{QStringLiteral("Vuota"), {{QStringLiteral("N"), TipoJet::Lungo}}, 0, {}}});
+        { const FileJet comeScritto(percorso); }
+        QFile file(percorso);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        file.seek(posizione);
+        const char byte = file.read(1).at(0);
+        file.seek(posizione);
+        file.write(QByteArray(1, char(byte ^ 0x41)));
+        file.close();
+        QCOMPARE(FormatoFileJet(percorso), FormatoJet::Jet4);
+        try {
+            FileJet protetto(percorso);
+            QFAIL("il file è stato aperto");
+        } catch (const ErroreJet &errore) {
+            QCOMPARE(errore.testo(), QStringLiteral("Il file protetto.mdb è protetto da una password o cifrato: "
+                                                    "togliere la protezione con Access e riprovare."));
+        }
     }
 
     void campiRifiutati_data()
