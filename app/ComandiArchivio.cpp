@@ -3,8 +3,8 @@
 #include "Avvio.h"
 #include "ConversioneArchivio.h"
 #include "DatiStampa.h"
-#include "IstanzaUnica.h"
 #include "ImpostazioniArchivio.h"
+#include "IstanzaUnica.h"
 #include "cassa/ConversioneJet.h"
 #include "cassa/EsportazioneCsv.h"
 #include "cassa/MeseRegistro.h"
@@ -193,8 +193,8 @@ void ImportaJetDaRiga(const QString &archivio, const QString &jet, QTextStream &
     switch (istanza.acquisisci()) {
     case IstanzaUnica::Esito::Acquisita: break;
     case IstanzaUnica::Esito::AltraCopia:
-        throw ErroreComando(QStringLiteral("il programma è aperto sull'archivio %1: chiuderlo e riprovare.")
-                                .arg(nativo(archivio)));
+        throw ErroreComando(
+            QStringLiteral("il programma è aperto sull'archivio %1: chiuderlo e riprovare.").arg(nativo(archivio)));
     case IstanzaUnica::Esito::Impossibile:
         throw ErroreComando(QStringLiteral("impossibile scrivere nella cartella %1: %2")
                                 .arg(nativo(QFileInfo(archivio).absolutePath()), istanza.motivo()));

@@ -126,8 +126,9 @@ bool ConvertiArchivioJetAllAvvio(const QString &archivio, FormatoJet formato, Me
     messaggi.mostra(QString(TestoRapportoConversione(rapporto, false)).replace(u'\n', u'\r'), titolo,
                     Messaggi::Icona::Informazione);
     if (!anniSalvati)
-        mostra(messaggi, QStringLiteral("Gli anni gestiti arrivano al %1 solo fino alla chiusura del programma: il file "
-                                        "delle impostazioni accanto all'archivio non può essere scritto.")
-                             .arg(rapporto.anniEstesiFinoAl));
+        mostra(messaggi,
+               QStringLiteral("Gli anni gestiti arrivano al %1 solo fino alla chiusura del programma: il file "
+                              "delle impostazioni accanto all'archivio non può essere scritto.")
+                   .arg(rapporto.anniEstesiFinoAl));
     return true;
 }

@@ -28,10 +28,10 @@ const QString versione = QStringLiteral("version");
 
 void preparaOpzioni(QCommandLineParser &parser)
 {
-    parser.setApplicationDescription(
-        QStringLiteral("Zentovo, il libro di cassa. Senza comandi apre la finestra del programma; con un comando "
-                       "lavora sull'archivio senza finestra, in sola lettura, anche mentre il programma è aperto (tranne "
-                       "--importa-jet, che scrive un archivio nuovo)."));
+    parser.setApplicationDescription(QStringLiteral(
+        "Zentovo, il libro di cassa. Senza comandi apre la finestra del programma; con un comando "
+        "lavora sull'archivio senza finestra, in sola lettura, anche mentre il programma è aperto (tranne "
+        "--importa-jet, che scrive un archivio nuovo)."));
     parser.addOptions({
         {archivio, QStringLiteral("L'archivio su cui lavorare, al posto di ZENTOVO.MDB del programma."),
          QStringLiteral("FILE")},
@@ -45,9 +45,10 @@ void preparaOpzioni(QCommandLineParser &parser)
         {verifica, QStringLiteral("Controlla l'integrità dell'archivio e i totali dei mesi; esce con 0 solo se "
                                   "l'archivio è in ordine.")},
         {importaJet,
-         QStringLiteral("Converte il FILE di Microsoft Access (Jet, .mdb) nell'archivio, che non deve esistere ancora o "
-                        "deve essere senza registrazioni; il FILE resta com'è. Esce con 0 solo se il controllo della "
-                        "conversione è superato."),
+         QStringLiteral(
+             "Converte il FILE di Microsoft Access (Jet, .mdb) nell'archivio, che non deve esistere ancora o "
+             "deve essere senza registrazioni; il FILE resta com'è. Esce con 0 solo se il controllo della "
+             "conversione è superato."),
          QStringLiteral("FILE")},
         {{QStringLiteral("h"), aiuto}, QStringLiteral("Mostra questo aiuto.")},
         {{QStringLiteral("v"), versione}, QStringLiteral("Mostra la versione del programma.")},

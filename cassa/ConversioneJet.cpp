@@ -123,8 +123,7 @@ std::optional<QString> testoOpz(const TabellaLettaJet &t, int campo)
 
 // A text of a field with a length: longer is refused, never cut. `chi` names the row, only
 // for the message.
-template <typename Chi>
-std::optional<QString> testoCorto(const TabellaLettaJet &t, int campo, int lato, const Chi &chi)
+template <typename Chi> std::optional<QString> testoCorto(const TabellaLettaJet &t, int campo, int lato, const Chi &chi)
 {
     std::optional<QString> testo = testoOpz(t, campo);
     if (testo && caratteri(*testo) > lato)
@@ -255,7 +254,8 @@ private:
                     QStringLiteral("La tabella 'Parametri' ha %1 righe: il programma ne tiene una sola. Lasciarne "
                                    "una con Access e riprovare.")
                         .arg(t.righeDichiarate()));
-            const ParametriRecord p{flagOpz(t, 0), testoCorto(t, 1, latoCodiceIva, [&] { return rigaN(t); }), flagOpz(t, 2)};
+            const ParametriRecord p{flagOpz(t, 0), testoCorto(t, 1, latoCodiceIva, [&] { return rigaN(t); }),
+                                    flagOpz(t, 2)};
             m_archivio.parametri(p);
             m_fonte.parametri.push_back(p);
             m_avanzamento.riga();
@@ -272,11 +272,12 @@ private:
                 throw erroreCampo(t, 0, rigaN(t), QStringLiteral("manca il codice."));
             const QString codice = *testoCorto(t, 0, latoCodiceIva, [&] { return rigaN(t); });
             const QString chi = QStringLiteral("codice %1").arg(codice);
-            const CodiceIvaRecord c{codice,          testoCorto(t, 1, latoDescrizioneIva, [&] { return chi; }),
+            const CodiceIvaRecord c{codice,           testoCorto(t, 1, latoDescrizioneIva, [&] { return chi; }),
                                     importoOpz(t, 2), flagOpz(t, 3),
                                     flagOpz(t, 4),    flagOpz(t, 5)};
-            inserisci([&] { m_archivio.codiceIva(c); },
-                      [&] { return erroreCampo(t, 0, rigaN(t), QStringLiteral("il codice %1 è ripetuto.").arg(codice)); });
+            inserisci(
+                [&] { m_archivio.codiceIva(c); },
+                [&] { return erroreCampo(t, 0, rigaN(t), QStringLiteral("il codice %1 è ripetuto.").arg(codice)); });
             m_fonte.codiciIva.push_back(c);
             m_avanzamento.riga();
         }
@@ -371,9 +372,9 @@ private:
                     .arg(m_anteriori)
                     .arg(PrimoAnnoGestito)
                     .arg(m_nomiAnteriori.join(QStringLiteral(", ")))
-                    .arg(m_anteriori > anterioriNominate ? QStringLiteral(" e altre %1").arg(m_anteriori -
-                                                                                           anterioriNominate)
-                                                         : QString()));
+                    .arg(m_anteriori > anterioriNominate
+                             ? QStringLiteral(" e altre %1").arg(m_anteriori - anterioriNominate)
+                             : QString()));
         controllaRighe(t);
         m_fonte.righeZentovo = t.riga();
     }
@@ -425,12 +426,11 @@ QString differenza(const RiepilogoArchivio &fonte, const RiepilogoArchivio &arch
                             .arg(a)
                             .arg(b);
     };
-    for (const QString &testo :
-         {righe("Zentovo", fonte.righeZentovo, archivio.righeZentovo),
-          righe("Totali di Cassa", fonte.righeTotali, archivio.righeTotali),
-          righe("Conti Utilizzati", fonte.righeConti, archivio.righeConti),
-          righe("Codici Iva", fonte.righeCodiciIva, archivio.righeCodiciIva),
-          righe("Parametri", fonte.righeParametri, archivio.righeParametri)})
+    for (const QString &testo : {righe("Zentovo", fonte.righeZentovo, archivio.righeZentovo),
+                                 righe("Totali di Cassa", fonte.righeTotali, archivio.righeTotali),
+                                 righe("Conti Utilizzati", fonte.righeConti, archivio.righeConti),
+                                 righe("Codici Iva", fonte.righeCodiciIva, archivio.righeCodiciIva),
+                                 righe("Parametri", fonte.righeParametri, archivio.righeParametri)})
         if (!testo.isEmpty())
             return testo;
     for (const auto &[mese, cifre] : fonte.mesi) {

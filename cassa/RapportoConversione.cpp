@@ -37,8 +37,8 @@ QString TestoRapportoConversione(const RapportoConversione &r, bool perMese)
     testo += QStringLiteral("\nTotali di cassa: %1 mesi\n").arg(numero(c.righeTotali));
     testo += QStringLiteral("Descrizioni usate: %1\n").arg(numero(c.righeConti));
     testo += QStringLiteral("Codici Iva: %1\n").arg(numero(c.righeCodiciIva));
-    testo += QStringLiteral("Parametri: %1\n\n").arg(c.righeParametri == 0 ? QStringLiteral("nessuno")
-                                                                          : QStringLiteral("1 riga"));
+    testo += QStringLiteral("Parametri: %1\n\n")
+                 .arg(c.righeParametri == 0 ? QStringLiteral("nessuno") : QStringLiteral("1 riga"));
     testo += QStringLiteral("Controllo superato: le righe di ogni tabella, il numero delle registrazioni e le somme "
                             "di Entrate, Uscite e Imponibile Iva di ogni mese, i codici Iva, i parametri e le date "
                             "della prima e dell'ultima registrazione sono uguali nel file Jet e nell'archivio.\n");
@@ -55,11 +55,11 @@ QString TestoRapportoConversione(const RapportoConversione &r, bool perMese)
     if (perMese && !c.mesi.empty()) {
         testo += QStringLiteral("\nMese;Registrazioni;Entrate;Uscite;Imponibile Iva\n");
         for (const auto &[mese, cifre] : c.mesi)
-            testo += QStringLiteral("%1;%2;%3;%4;%5\n")
-                         .arg(mese.toString(u"MM/yyyy"), numero(cifre.registrazioni),
-                              FormattaNumero(cifre.entrate, modelloImporto),
-                              FormattaNumero(cifre.uscite, modelloImporto),
-                              FormattaNumero(cifre.imponibileIva, modelloImporto));
+            testo +=
+                QStringLiteral("%1;%2;%3;%4;%5\n")
+                    .arg(mese.toString(u"MM/yyyy"), numero(cifre.registrazioni),
+                         FormattaNumero(cifre.entrate, modelloImporto), FormattaNumero(cifre.uscite, modelloImporto),
+                         FormattaNumero(cifre.imponibileIva, modelloImporto));
     }
     return testo;
 }

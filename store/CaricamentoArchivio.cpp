@@ -10,8 +10,9 @@ CaricamentoArchivio::CaricamentoArchivio(ArchivioDati &archivio)
       m_conto(std::make_unique<Istruzione>(archivio,
                                            "INSERT INTO \"Conti Utilizzati\" (\"Descrizione conto\") VALUES (?1)")),
       m_codice(std::make_unique<Istruzione>(
-          archivio, "INSERT INTO \"Codici Iva\" (\"Codice Iva\", \"Descrizione Iva\", \"Aliquota\", \"Flag Articolo 8\","
-                    " \"Flag Fatture Esenti\", \"Flag Altre Esenzioni\") VALUES (?1, ?2, ?3, ?4, ?5, ?6)")),
+          archivio,
+          "INSERT INTO \"Codici Iva\" (\"Codice Iva\", \"Descrizione Iva\", \"Aliquota\", \"Flag Articolo 8\","
+          " \"Flag Fatture Esenti\", \"Flag Altre Esenzioni\") VALUES (?1, ?2, ?3, ?4, ?5, ?6)")),
       m_parametri(std::make_unique<Istruzione>(
           archivio, "INSERT INTO \"Parametri\" (\"Gestione Iva\", \"Codice Iva Standard\", \"Iva Trimestrale\")"
                     " VALUES (?1, ?2, ?3)"))

@@ -196,8 +196,8 @@ FileJet::FileJet(const QString &percorso) : m_percorso(percorso)
     mdb_set_bind_size(handle, latoTestoMassimo);
     if (!mdb_read_catalog(handle, MDB_TABLE)) {
         mdb_close(handle);
-        throw ErroreJet(QStringLiteral("Il file %1 è danneggiato: l'elenco delle sue tabelle non può essere letto.")
-                            .arg(nome));
+        throw ErroreJet(
+            QStringLiteral("Il file %1 è danneggiato: l'elenco delle sue tabelle non può essere letto.").arg(nome));
     }
     for (unsigned int i = 0; i < handle->num_catalog; ++i) {
         const auto *voce = static_cast<MdbCatalogEntry *>(g_ptr_array_index(handle->catalog, i));
@@ -219,11 +219,11 @@ bool FileJet::haTabella(const QString &nome) const
 struct TabellaLettaJet::Colonna {
     CampoJet campo;
     MdbColumn *colonna = nullptr;
-    int indice = 0;                 // in the table's columns
-    std::vector<char> testo;        // bound: libmdb writes texts here as UTF-8
+    int indice = 0;          // in the table's columns
+    std::vector<char> testo; // bound: libmdb writes texts here as UTF-8
     int latoTesto = 0;
     bool nullo = true;
-    int inizio = 0;                 // in the page read
+    int inizio = 0; // in the page read
 };
 
 TabellaLettaJet::TabellaLettaJet(FileJet &file, const QString &tabella, const QList<CampoJet> &campi)
@@ -232,16 +232,15 @@ TabellaLettaJet::TabellaLettaJet(FileJet &file, const QString &tabella, const QL
     MdbHandle *handle = mdb(file.handle());
     if (!file.haTabella(tabella))
         throw ErroreJet(QStringLiteral("Nel file manca la tabella '%1'.").arg(tabella));
-    const QString nome = *std::find_if(file.m_tabelle.cbegin(), file.m_tabelle.cend(), [&](const QString &t) {
-        return t.compare(tabella, Qt::CaseInsensitive) == 0;
-    });
+    const QString nome = *std::find_if(file.m_tabelle.cbegin(), file.m_tabelle.cend(),
+                                       [&](const QString &t) { return t.compare(tabella, Qt::CaseInsensitive) == 0; });
     MdbCatalogEntry *voce = mdb_get_catalogentry_by_name(handle, nome.toUtf8().constData());
     MdbTableDef *t = voce ? mdb_read_table(voce) : nullptr;
     if (!t || !mdb_read_columns(t)) {
         if (t)
             mdb_free_tabledef(t);
-        throw ErroreJet(QStringLiteral("La tabella '%1' è danneggiata: la sua struttura non può essere letta.")
-                            .arg(tabella));
+        throw ErroreJet(
+            QStringLiteral("La tabella '%1' è danneggiata: la sua struttura non può essere letta.").arg(tabella));
     }
     m_tabella = t;
     m_colonne.resize(campi.size());

@@ -123,8 +123,8 @@ void InserisciRegistrazione(ArchivioDati &archivio, const RegistrazioneCassa &re
 }
 
 InserimentoRegistrazioni::InserimentoRegistrazioni(ArchivioDati &archivio)
-    : m_q(std::make_unique<Istruzione>(
-          archivio, "INSERT INTO \"Zentovo\" (" CAMPI_REGISTRAZIONE ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"))
+    : m_q(std::make_unique<Istruzione>(archivio, "INSERT INTO \"Zentovo\" (" CAMPI_REGISTRAZIONE
+                                                 ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"))
 {}
 
 InserimentoRegistrazioni::~InserimentoRegistrazioni() = default;

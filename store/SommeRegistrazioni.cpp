@@ -22,7 +22,8 @@ SommeRegistrazioni SommaRegistrazioni(ArchivioDati &archivio)
     // In the table's own order, with no index and no sorting: the entries of one month mostly
     // follow each other, so the month is looked up again only when it changes. An entry falls in
     // the month of its date's first seven characters, the rows the month load reads.
-    Istruzione q(archivio, "SELECT \"Data Registrazione\", \"Entrate\", \"Uscite\", \"Imponibile Iva\" FROM \"Zentovo\"");
+    Istruzione q(archivio,
+                 "SELECT \"Data Registrazione\", \"Entrate\", \"Uscite\", \"Imponibile Iva\" FROM \"Zentovo\"");
     SommeRegistrazioni somme;
     QByteArray chiave;
     SommeMese *mese = nullptr;
@@ -66,7 +67,8 @@ QList<QDate> MesiFuoriPasso(const std::map<QDate, SommeMese> &mesi, const std::v
         const QDate giorno = conSalvati ? s->first : m->first;
         const Importo entrate = conVoci ? m->second.entrateAlCentesimo : Importo();
         const Importo uscite = conVoci ? m->second.usciteAlCentesimo : Importo();
-        if (giorno.isValid() && (!conSalvati || s->second->totaleEntrate != entrate || s->second->totaleUscite != uscite))
+        if (giorno.isValid() &&
+            (!conSalvati || s->second->totaleEntrate != entrate || s->second->totaleUscite != uscite))
             fuoriPasso << giorno;
         if (conSalvati)
             ++s;

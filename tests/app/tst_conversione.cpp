@@ -213,23 +213,26 @@ private slots:
         scriviCassaJet(jet, 3000);
         const QByteArray originale = ImprontaFile(jet);
         // An archive already there without entries is taken.
-        { ArchivioDati vuoto(archivio); }
+        {
+            ArchivioDati vuoto(archivio);
+        }
 
         const EsitoProgramma esito =
             zentovo({QStringLiteral("--archivio"), archivio, QStringLiteral("--importa-jet"), jet});
         QVERIFY2(esito.codice == 0, qPrintable(esito.errori));
         QVERIFY(esito.errori.isEmpty());
-        for (const char *testo : {"Archivio Jet 4 (Access 2000-2003) convertito.", "Registrazioni: 3.000",
-                                  "Controllo superato", "ricalcolati perché diversi dalle registrazioni: 07/1999, "
-                                                        "03/2004, 05/2011.",
-                                  "Anni gestiti estesi fino al 2011", "Mese;Registrazioni;Entrate;Uscite;Imponibile Iva",
-                                  "05/2011;1;"})
+        for (const char *testo :
+             {"Archivio Jet 4 (Access 2000-2003) convertito.", "Registrazioni: 3.000", "Controllo superato",
+              "ricalcolati perché diversi dalle registrazioni: 07/1999, "
+              "03/2004, 05/2011.",
+              "Anni gestiti estesi fino al 2011", "Mese;Registrazioni;Entrate;Uscite;Imponibile Iva", "05/2011;1;"})
             QVERIFY2(esito.uscita.contains(QString::fromUtf8(testo)), testo);
         QCOMPARE(ImprontaFile(jet), originale);
         QCOMPARE(registrazioni(archivio), 3000);
         QCOMPARE(zentovo({QStringLiteral("--archivio"), archivio, QStringLiteral("--verifica")}).codice, 0);
-        QCOMPARE(fileNellaCartella(cartella.path()),
-                 QStringList({QStringLiteral("ZENTOVO.MDB"), QStringLiteral("ZENTOVO.ini"), QStringLiteral("vecchio.mdb")}));
+        QCOMPARE(
+            fileNellaCartella(cartella.path()),
+            QStringList({QStringLiteral("ZENTOVO.MDB"), QStringLiteral("ZENTOVO.ini"), QStringLiteral("vecchio.mdb")}));
     }
 
     void rigaDiComandoErrori_data()
@@ -237,14 +240,18 @@ private slots:
         QTest::addColumn<QString>("caso");
         QTest::addColumn<QString>("errore");
         QTest::newRow("archivio con registrazioni")
-            << "pieno" << "l'archivio {archivio} contiene già delle registrazioni: la conversione scrive solo in un "
-                          "archivio nuovo o senza registrazioni.";
-        QTest::newRow("programma aperto") << "aperto" << "il programma è aperto sull'archivio {archivio}: chiuderlo e "
-                                                         "riprovare.";
-        QTest::newRow("file Jet mancante") << "mancante" << "il file {jet} non esiste.";
+            << "pieno"
+            << "l'archivio {archivio} contiene già delle registrazioni: la conversione scrive solo in un "
+               "archivio nuovo o senza registrazioni.";
+        QTest::newRow("programma aperto") << "aperto"
+                                          << "il programma è aperto sull'archivio {archivio}: chiuderlo e "
+                                             "riprovare.";
+        QTest::newRow("file Jet mancante") << "mancante"
+                                           << "il file {jet} non esiste.";
         QTest::newRow("file non di Access")
-            << "estraneo" << "conversione di {jet} non riuscita: Il file vecchio.mdb non è un archivio di Microsoft "
-                             "Access (Jet).";
+            << "estraneo"
+            << "conversione di {jet} non riuscita: Il file vecchio.mdb non è un archivio di Microsoft "
+               "Access (Jet).";
         QTest::newRow("tabella mancante") << "senza tabella"
                                           << "conversione di {jet} non riuscita: Nel file manca la tabella 'Zentovo'.";
     }
@@ -280,9 +287,10 @@ private slots:
         const EsitoProgramma esito =
             zentovo({QStringLiteral("--archivio"), archivio, QStringLiteral("--importa-jet"), jet});
         QCOMPARE(esito.codice, 1);
-        QCOMPARE(esito.errori.trimmed(), QStringLiteral("zentovo: ") + QString(errore)
-                                                                            .replace(QStringLiteral("{archivio}"), archivio)
-                                                                            .replace(QStringLiteral("{jet}"), jet));
+        QCOMPARE(
+            esito.errori.trimmed(),
+            QStringLiteral("zentovo: ") +
+                QString(errore).replace(QStringLiteral("{archivio}"), archivio).replace(QStringLiteral("{jet}"), jet));
         QVERIFY(esito.uscita.isEmpty());
         QCOMPARE(fileNellaCartella(cartella.path()), prima);
         QCOMPARE(ImprontaFile(archivio), archivioPrima);

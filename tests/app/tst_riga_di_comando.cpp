@@ -161,7 +161,7 @@ void TestRigaDiComando::aiuto()
     QCOMPARE(esito.codice, 0);
     QVERIFY(esito.errori.isEmpty());
     for (const char *testo : {"Uso:", "Opzioni:", "--archivio <FILE>", "--esporta-csv <ANNO[-MESE]>",
-                              "--stampa-pdf <ANNO-MESE>", "--copia <FILE>", "--verifica"})
+                              "--stampa-pdf <ANNO-MESE>", "--copia <FILE>", "--verifica", "--importa-jet <FILE>"})
         QVERIFY2(esito.uscita.contains(QString::fromUtf8(testo)), testo);
 }
 

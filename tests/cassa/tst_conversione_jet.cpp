@@ -132,8 +132,9 @@ void guasta(CassaJet &cassa, Guasto guasto)
     case Guasto::DescrizioneIvaTroppoLunga: {
         TabellaJet &codici = cassa.tabella(QStringLiteral("Codici Iva"));
         codici.colonne[1].caratteri = 50;
-        cambiaRiga(codici, 1, {QStringLiteral("002"), QStringLiteral("Aliquota ridotta del dieci"), qint64(100000),
-                               false, false, false});
+        cambiaRiga(
+            codici, 1,
+            {QStringLiteral("002"), QStringLiteral("Aliquota ridotta del dieci"), qint64(100000), false, false, false});
         break;
     }
     case Guasto::CodiceIvaRipetuto:
@@ -262,10 +263,10 @@ private slots:
         QTest::newRow("codice Iva ripetuto")
             << Guasto::CodiceIvaRipetuto
             << "Tabella 'Codici Iva', campo 'Codice Iva', riga 2: il codice 001 è ripetuto.";
-        QTest::newRow("due righe di parametri") << Guasto::DueRigheDiParametri
-                                                << "La tabella 'Parametri' ha 2 righe: il programma ne tiene una sola.";
-        QTest::newRow("pagina danneggiata") << Guasto::PaginaDanneggiata
-                                            << "La tabella 'Zentovo' è danneggiata: se ne leggono";
+        QTest::newRow("due righe di parametri")
+            << Guasto::DueRigheDiParametri << "La tabella 'Parametri' ha 2 righe: il programma ne tiene una sola.";
+        QTest::newRow("pagina danneggiata")
+            << Guasto::PaginaDanneggiata << "La tabella 'Zentovo' è danneggiata: se ne leggono";
     }
     // Bad data never gives a half archive: one message naming what is wrong, no archive and no
     // file left beside it, the Jet file as it was.

@@ -142,8 +142,10 @@ private slots:
     {
         QTest::addColumn<QString>("nome");
         QTest::addColumn<QString>("motivo");
-        QTest::newRow("ACE") << "ASampleDatabase.accdb" << "Access 2007 o successivo";
-        QTest::newRow("non di Access") << "README.md" << "non è un archivio di Microsoft Access";
+        QTest::newRow("ACE") << "ASampleDatabase.accdb"
+                             << "Access 2007 o successivo";
+        QTest::newRow("non di Access") << "README.md"
+                                       << "non è un archivio di Microsoft Access";
     }
     void fileRifiutati()
     {
@@ -206,8 +208,7 @@ private slots:
                               {"LongTextCol", GenereCampoJet::Testo},
                               {"ShortTextCol", GenereCampoJet::Testo}});
         const QList<QStringList> esportate = esporta(file.percorso(), QStringLiteral("DateTest"));
-        const QMap<qint64, QDate> aiMargini{
-            {2, QDate(9999, 1, 1)}, {3, QDate(1898, 1, 1)}, {4, QDate(632, 1, 1)}};
+        const QMap<qint64, QDate> aiMargini{{2, QDate(9999, 1, 1)}, {3, QDate(1898, 1, 1)}, {4, QDate(632, 1, 1)}};
         int righe = 0;
         while (date.prossima()) {
             const QStringList &attesa = esportate.at(righe++);
@@ -237,7 +238,9 @@ private slots:
         QTemporaryDir cartella;
         const QString percorso = cartella.filePath(QStringLiteral("protetto.mdb"));
         ScriviFileJet4(percorso, {{QStringLiteral("Vuota"), {{QStringLiteral("N"), TipoJet::Lungo}}, 0, {}}});
-        { const FileJet comeScritto(percorso); }
+        {
+            const FileJet comeScritto(percorso);
+        }
         QFile file(percorso);
         QVERIFY(file.open(QIODevice::ReadWrite));
         file.seek(posizione);
@@ -261,13 +264,17 @@ private slots:
         QTest::addColumn<QString>("campo");
         QTest::addColumn<int>("genere");
         QTest::addColumn<QString>("messaggio");
-        QTest::newRow("tabella mancante") << "Ordini" << "OrderID" << int(GenereCampoJet::Lungo)
-                                          << "Nel file manca la tabella 'Ordini'.";
-        QTest::newRow("campo mancante") << "Orders" << "Nolo" << int(GenereCampoJet::Valuta)
+        QTest::newRow("tabella mancante")
+            << "Ordini"
+            << "OrderID" << int(GenereCampoJet::Lungo) << "Nel file manca la tabella 'Ordini'.";
+        QTest::newRow("campo mancante") << "Orders"
+                                        << "Nolo" << int(GenereCampoJet::Valuta)
                                         << "Nella tabella 'Orders' manca il campo 'Nolo'.";
-        QTest::newRow("altro tipo") << "Orders" << "Freight" << int(GenereCampoJet::Data)
+        QTest::newRow("altro tipo") << "Orders"
+                                    << "Freight" << int(GenereCampoJet::Data)
                                     << "Nella tabella 'Orders' il campo 'Freight' è di tipo Valuta, non Data/ora.";
-        QTest::newRow("testo per numero") << "Orders" << "CustomerID" << int(GenereCampoJet::Lungo)
+        QTest::newRow("testo per numero") << "Orders"
+                                          << "CustomerID" << int(GenereCampoJet::Lungo)
                                           << "Nella tabella 'Orders' il campo 'CustomerID' è di tipo Testo, non "
                                              "Intero lungo.";
     }

@@ -16,12 +16,9 @@ ValoreJet importo(const std::optional<Importo> &valore)
 }
 
 const QStringList testiOstili{
-    QStringLiteral("Vendita al banco"),
-    QStringLiteral("Fattura \"Rossi & C.\" n. 12"),
-    QStringLiteral("Punto;e;virgola; l'acconto"),
-    QStringLiteral("Città di Forlì, caffè e tè"),
-    QStringLiteral("Ελληνικά: λογαριασμός €"),
-    QStringLiteral("  spazi attorno  "),
+    QStringLiteral("Vendita al banco"),           QStringLiteral("Fattura \"Rossi & C.\" n. 12"),
+    QStringLiteral("Punto;e;virgola; l'acconto"), QStringLiteral("Città di Forlì, caffè e tè"),
+    QStringLiteral("Ελληνικά: λογαριασμός €"),    QStringLiteral("  spazi attorno  "),
 };
 
 } // namespace
@@ -73,14 +70,10 @@ ValoreJet DataJet(const std::optional<QDate> &data, bool conOra)
 
 void ValoriRegistrazioneJet(const RegistrazioneCassa &r, bool conOra, std::vector<ValoreJet> &valori)
 {
-    valori = {qint64(r.numeroProgressivo),
-              DataJet(r.dataRegistrazione, conOra),
-              opz(r.operazione),
-              importo(r.entrate),
-              importo(r.uscite),
-              opz(r.codiceIva),
-              importo(r.imponibileIva),
-              DataJet(r.dataDocumento)};
+    valori = {qint64(r.numeroProgressivo), DataJet(r.dataRegistrazione, conOra),
+              opz(r.operazione),           importo(r.entrate),
+              importo(r.uscite),           opz(r.codiceIva),
+              importo(r.imponibileIva),    DataJet(r.dataDocumento)};
 }
 
 TabellaJet &CassaJet::tabella(const QString &nome)
@@ -106,8 +99,8 @@ CassaJet CassaJetDiProva(qint64 righe)
         errato->second.first += Importo::daUnita(100);
     std::vector<std::vector<ValoreJet>> totali;
     for (const auto &[mese, somme] : mesi)
-        totali.push_back({qint64(mese.year()), qint64(mese.month()), somme.first.decimillesimi(),
-                          somme.second.decimillesimi()});
+        totali.push_back(
+            {qint64(mese.year()), qint64(mese.month()), somme.first.decimillesimi(), somme.second.decimillesimi()});
 
     const std::vector<std::vector<ValoreJet>> codici{
         {QStringLiteral("001"), QStringLiteral("Aliquota ordinaria"), qint64(220000), false, false, false},
