@@ -60,6 +60,7 @@ QString MotivoArchivioInutilizzabile(int codice, const QString &percorso)
         return QStringLiteral("L'archivio è danneggiato. Il file è stato lasciato com'è: ripristinarne una copia "
                               "di sicurezza.");
     case SQLITE_CANTOPEN: return QStringLiteral("Il file non può essere aperto o creato.");
+    case SQLITE_FULL: return QStringLiteral("Il disco è pieno: liberare spazio e riavviare il programma.");
     case SQLITE_NOTADB: return QStringLiteral("Il file non è un archivio di dati.");
     case ErroreArchivio::ArchivioNonRiconosciuto: return QStringLiteral("Il file non è un archivio Zentovo.");
     case ErroreArchivio::FileNonTrovato:

@@ -9,6 +9,7 @@
 #include "cassa/EsportazioneCsv.h"
 #include "cassa/MeseRegistro.h"
 #include "core/Calendario.h"
+#include "core/SostituzioneFile.h"
 #include "print/StampaMese.h"
 #include "print/SuperficieStampa.h"
 #include "print/SuperficieStampante.h"
@@ -18,6 +19,7 @@
 #include "store/TotaliCassa.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -60,9 +62,12 @@ ErroreComando fileNonScritto(const QString &file)
         QStringLiteral("impossibile scrivere il file %1: %2").arg(nativo(file), MotivoFileNonScritto()));
 }
 
-// An output that is the archive itself would replace the books with it.
+// An output that is the archive itself would replace the books with it; one that is a folder
+// cannot be written.
 void controllaUscita(const QString &archivio, const QString &file)
 {
+    if (QFileInfo(file).isDir())
+        throw ErroreComando(QStringLiteral("il file da scrivere %1 è una cartella.").arg(nativo(file)));
     const QString uscita = QFileInfo(file).canonicalFilePath();
     if (!uscita.isEmpty() && uscita == QFileInfo(archivio).canonicalFilePath())
         throw ErroreComando(QStringLiteral("il file da scrivere %1 è l'archivio stesso.").arg(nativo(file)));
@@ -125,16 +130,27 @@ void StampaPdfDaRiga(const QString &archivio, const QString &periodo, const QStr
     } catch (const ErroreImporto &) {
         throw ErroreComando(QStringLiteral("i totali del mese %1 escono dall'intervallo degli importi.").arg(periodo));
     }
-    // The printer the print button would use, writing into a PDF file.
-    QPrinter stampante(QPrinter::HighResolution);
-    PreparaFoglioMese(stampante);
-    stampante.setOutputFormat(QPrinter::PdfFormat);
-    stampante.setOutputFileName(file);
-    SuperficieStampante superficie(stampante);
-    try {
-        DisegnaMese(superficie, dati);
-    } catch (const ErroreStampante &) {
-        superficie.abbandona();
+    // The printer the print button would use, writing into a PDF file beside the one asked for,
+    // which takes its name only when whole.
+    const QString provvisorio = FileProvvisorioAccanto(file, QStringLiteral("zentovo-stampa"), QStringLiteral(".pdf"));
+    if (provvisorio.isEmpty())
+        throw fileNonScritto(file);
+    {
+        QPrinter stampante(QPrinter::HighResolution);
+        PreparaFoglioMese(stampante);
+        stampante.setOutputFormat(QPrinter::PdfFormat);
+        stampante.setOutputFileName(provvisorio);
+        SuperficieStampante superficie(stampante);
+        try {
+            DisegnaMese(superficie, dati);
+        } catch (const ErroreStampante &) {
+            superficie.abbandona();
+            QFile::remove(provvisorio);
+            throw fileNonScritto(file);
+        }
+    }
+    if (!SostituisciFile(provvisorio, file)) {
+        QFile::remove(provvisorio);
         throw fileNonScritto(file);
     }
 }

@@ -3,6 +3,7 @@
 #include "ScritturaCassa.h"
 #include "core/Calendario.h"
 #include "core/Formato.h"
+#include "core/SostituzioneFile.h"
 #include "store/CaricamentoArchivio.h"
 #include "store/ControlloIntegrita.h"
 #include "store/TotaliCassa.h"
@@ -13,10 +14,7 @@
 #include <QTemporaryFile>
 
 #include <algorithm>
-#include <cstdio>
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 namespace {
 
@@ -447,24 +445,6 @@ QString differenza(const RiepilogoArchivio &fonte, const RiepilogoArchivio &arch
     return QStringLiteral("la prima o l'ultima data di registrazione non è la stessa.");
 }
 
-void scriviSulDisco(const QString &percorso)
-{
-    QFile file(percorso);
-    if (!file.open(QIODevice::ReadWrite) || fsync(file.handle()) != 0)
-        throw ErroreConversione(
-            QStringLiteral("Impossibile scrivere sul disco l'archivio convertito %1.").arg(nativo(percorso)));
-}
-
-// The folder's entry of the new name, on disk too.
-void scriviCartellaSulDisco(const QString &cartella)
-{
-    const int fd = ::open(QFile::encodeName(cartella).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        fsync(fd);
-        ::close(fd);
-    }
-}
-
 } // namespace
 
 RapportoConversione ConvertiArchivioJet(const QString &jet, const QString &archivio,
@@ -508,12 +488,10 @@ RapportoConversione ConvertiArchivioJet(const QString &jet, const QString &archi
                                                        "integrità. Nessun archivio è stato scritto."));
             avanzamento.segna(1000);
         }
-        scriviSulDisco(nuovo.percorso());
         // Only now, whole and on disk, does it take the archive's name.
-        if (std::rename(QFile::encodeName(nuovo.percorso()).constData(), QFile::encodeName(archivio).constData()) != 0)
+        if (!SostituisciFile(nuovo.percorso(), archivio))
             throw ErroreConversione(QStringLiteral("Impossibile scrivere l'archivio %1.").arg(nativo(archivio)));
         nuovo.tieni();
-        scriviCartellaSulDisco(cartella);
     } catch (const ErroreJet &errore) {
         throw ErroreConversione(errore.testo());
     } catch (const ErroreArchivio &errore) {

@@ -2,6 +2,7 @@
 
 #include "ArchivioDati.h"
 #include "ControlloIntegrita.h"
+#include "core/SostituzioneFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,7 +10,6 @@
 #include <QTemporaryFile>
 
 #include <sqlite3.h>
-#include <unistd.h>
 
 namespace {
 
@@ -110,17 +110,8 @@ void CopiaArchivio(const QString &sorgente, const QString &destinazione, const s
                 SQLITE_CORRUPT,
                 QStringLiteral("La copia %1 non ha superato la verifica").arg(QDir::toNativeSeparators(destinazione)));
     }
-    QFile scritta(file.percorso());
-    if (!scritta.open(QIODevice::ReadWrite) || fsync(scritta.handle()) != 0)
-        throw ErroreArchivio(
-            SQLITE_IOERR,
-            QStringLiteral("Impossibile scrivere sul disco la copia %1").arg(QDir::toNativeSeparators(destinazione)));
-    scritta.close();
-    // Only a checked copy, on disk, takes the place of what the destination held.
-    if (QFileInfo::exists(destinazione) && !QFile::remove(destinazione))
-        throw ErroreArchivio(SQLITE_CANTOPEN,
-                             QStringLiteral("Impossibile sostituire %1").arg(QDir::toNativeSeparators(destinazione)));
-    if (!QFile::rename(file.percorso(), destinazione))
+    // Only a checked copy, on disk, takes the place of what the destination held, in one step.
+    if (!SostituisciFile(file.percorso(), destinazione))
         throw ErroreArchivio(SQLITE_CANTOPEN,
                              QStringLiteral("Impossibile scrivere %1").arg(QDir::toNativeSeparators(destinazione)));
     file.tieni();

@@ -211,6 +211,9 @@ void TestRigaDiComando::argomentiSbagliati_data()
         QTest::addRow("%s nell'archivio stesso", qPrintable(comando.first()))
             << (QStringList{a, archivio} + comando + QStringList{archivio}) << 1
             << "zentovo: il file da scrivere {archivio} è l'archivio stesso.";
+        QTest::addRow("%s in una cartella", qPrintable(comando.first()))
+            << (QStringList{a, archivio} + comando + QStringList{"{cartella}"}) << 1
+            << "zentovo: il file da scrivere {cartella} è una cartella.";
         QTest::addRow("%s in una cartella che non c'è", qPrintable(comando.first()))
             << (QStringList{a, archivio} + comando + QStringList{"{cartella}/manca/uscita"}) << 1
             << "zentovo: impossibile scrivere il file {cartella}/manca/uscita" + motivo;

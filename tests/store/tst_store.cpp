@@ -7,6 +7,7 @@
 #include "store/Campi.h"
 #include "store/CodiciIva.h"
 #include "store/ContiUtilizzati.h"
+#include "store/CopiaArchivio.h"
 #include "store/Istruzione.h"
 #include "store/Parametri.h"
 #include "store/Registrazioni.h"
@@ -14,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <sqlite3.h>
@@ -82,6 +84,8 @@ private slots:
     void codiciIva();
     void parametri();
     void azzeramento();
+    void copiaSuFileEsistente();
+    void copiaCheNonPrendeIlNome();
 };
 
 void TestStore::archivioNuovo()
@@ -394,6 +398,35 @@ void TestStore::azzeramento()
     QVERIFY(LeggiContiUtilizzati(a).isEmpty());
     QVERIFY(CercaCodiceIva(a, "022"));
     QCOMPARE(LeggiParametri(a)->codiceIvaStandard, "022");
+}
+
+// A copy over a file already there replaces it in one step, and leaves nothing else behind.
+void TestStore::copiaSuFileEsistente()
+{
+    ArchivioProva prova;
+    InserisciRegistrazione(prova.archivio(), Registrazione(1, "05/03/2004", "uno", "10,00"));
+    QTemporaryDir cartella;
+    const QString copia = cartella.filePath(QStringLiteral("copia.mdb"));
+    scriviFile(copia, "la copia di ieri");
+    CopiaArchivio(prova.percorso(), copia);
+    ArchivioDati letta(copia, ArchivioDati::Accesso::SolaLettura);
+    QCOMPARE(CercaRegistrazione(letta, 1)->operazione, QStringLiteral("uno"));
+    QCOMPARE(QDir(cartella.path()).entryList(QDir::Files | QDir::Hidden), QStringList(QStringLiteral("copia.mdb")));
+}
+
+// A copy that cannot take its name (a folder with files holds it) fails and leaves what was
+// there, and no half copy beside it.
+void TestStore::copiaCheNonPrendeIlNome()
+{
+    ArchivioProva prova;
+    QTemporaryDir cartella;
+    const QString occupato = cartella.filePath(QStringLiteral("copia.mdb"));
+    QVERIFY(QDir(cartella.path()).mkdir(QStringLiteral("copia.mdb")));
+    scriviFile(QDir(occupato).filePath(QStringLiteral("dentro.txt")), "resta");
+    QVERIFY_THROWS_EXCEPTION(ErroreArchivio, CopiaArchivio(prova.percorso(), occupato));
+    QCOMPARE(QDir(cartella.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList(QStringLiteral("copia.mdb")));
+    QCOMPARE(QDir(occupato).entryList(QDir::Files), QStringList(QStringLiteral("dentro.txt")));
 }
 
 QTEST_GUILESS_MAIN(TestStore)
