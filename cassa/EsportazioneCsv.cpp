@@ -23,7 +23,10 @@ public:
     void testo(QByteArrayView testo)
     {
         separa();
-        bool tra = false;
+        // A spreadsheet reads a field that begins like this as a formula to run: an apostrophe
+        // in front keeps it a text.
+        const bool formula = !testo.isEmpty() && QByteArrayView("=+-@\t\r").contains(testo.front());
+        bool tra = formula;
         for (const char c : testo)
             if (c == ';' || c == '"' || c == '\r' || c == '\n') {
                 tra = true;
@@ -34,6 +37,8 @@ public:
             return;
         }
         m_testo.append('"');
+        if (formula)
+            m_testo.append('\'');
         for (const char c : testo) {
             if (c == '"')
                 m_testo.append('"');

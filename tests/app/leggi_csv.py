@@ -22,6 +22,12 @@ def importo(valore):
     return f"{segno}{centesimi // 100},{centesimi % 100:02d}"
 
 
+def campo_testo(valore):
+    """A text that a spreadsheet would take for a formula, with the apostrophe that keeps it a text."""
+    valore = valore or ""
+    return "'" + valore if valore[:1] in ("=", "+", "-", "@", "\t", "\r") else valore
+
+
 def data(valore):
     if valore is None:
         return ""
@@ -48,7 +54,7 @@ def main():
         ' "Imponibile Iva", "Data documento" FROM "Zentovo"'
         ' WHERE "Data Registrazione" >= ? AND "Data Registrazione" < ?'
         ' ORDER BY "Data Registrazione", "Numero Progressivo"', (dal, al)):
-        attese.append([str(r[0]), data(r[1]), (r[2] or "").strip(" \t\n\r\v\f"), importo(r[3]), importo(r[4]), r[5] or "",
+        attese.append([str(r[0]), data(r[1]), campo_testo((r[2] or "").strip(" \t\n\r\v\f")), importo(r[3]), importo(r[4]), campo_testo(r[5]),
                        importo(r[6]), data(r[7])])
     if len(righe) != len(attese):
         sys.exit(f"{len(righe)} righe lette, {len(attese)} attese")

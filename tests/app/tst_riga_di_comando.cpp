@@ -52,6 +52,9 @@ const QStringList descrizioniOstili = {
     QStringLiteral("\""),
     QStringLiteral(";"),
     QStringLiteral("=SOMMA(A1:A2)"),
+    QStringLiteral("+39 0543 123456"),
+    QStringLiteral("-10% sconto; @cliente"),
+    QStringLiteral("@cliente"),
     QString(),
 };
 
