@@ -1,6 +1,8 @@
 #include "Avvio.h"
 
 #include "ConversioneAvvio.h"
+#include "cassa/CopieArchivio.h"
+#include "core/SostituzioneFile.h"
 #include "frmZentovo.h"
 
 #include <QCoreApplication>
@@ -96,6 +98,11 @@ ArchivioDati *Avvio::apri()
         return nullptr;
     }
 
+    // What a run that died was writing beside the archive or among its copies is of no use to
+    // anyone; a file still being written, by a command line running now, holds its own lock and
+    // stays.
+    RimuoviFileProvvisoriAbbandonati(m_cartella);
+    RimuoviFileProvvisoriAbbandonati(CopieArchivio(m_percorso).cartella());
     // A cash book kept so far by Access comes along, if the user wants it.
     if (const FormatoJet formato = FormatoFileJet(m_percorso); formato != FormatoJet::Nessuno)
         if (!ConvertiArchivioJetAllAvvio(m_percorso, formato, m_messaggi))

@@ -132,27 +132,24 @@ void StampaPdfDaRiga(const QString &archivio, const QString &periodo, const QStr
     }
     // The printer the print button would use, writing into a PDF file beside the one asked for,
     // which takes its name only when whole.
-    const QString provvisorio = FileProvvisorioAccanto(file, QStringLiteral("zentovo-stampa"), QStringLiteral(".pdf"));
-    if (provvisorio.isEmpty())
+    FileProvvisorio provvisorio(file, "zentovo-stampa-", QStringLiteral(".pdf"));
+    if (!provvisorio.valido())
         throw fileNonScritto(file);
     {
         QPrinter stampante(QPrinter::HighResolution);
         PreparaFoglioMese(stampante);
         stampante.setOutputFormat(QPrinter::PdfFormat);
-        stampante.setOutputFileName(provvisorio);
+        stampante.setOutputFileName(provvisorio.percorso());
         SuperficieStampante superficie(stampante);
         try {
             DisegnaMese(superficie, dati);
         } catch (const ErroreStampante &) {
             superficie.abbandona();
-            QFile::remove(provvisorio);
             throw fileNonScritto(file);
         }
     }
-    if (!SostituisciFile(provvisorio, file)) {
-        QFile::remove(provvisorio);
+    if (!provvisorio.sostituisci(file))
         throw fileNonScritto(file);
-    }
 }
 
 void CopiaDaRiga(const QString &archivio, const QString &file)

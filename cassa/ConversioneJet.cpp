@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <algorithm>
 #include <sqlite3.h>
@@ -33,37 +32,6 @@ QString nativo(const QString &percorso)
 {
     return QDir::toNativeSeparators(percorso);
 }
-
-// The new archive while it is being made, under a name of its own beside the final one, removed
-// unless it took the final name.
-class ArchivioInCostruzione {
-public:
-    explicit ArchivioInCostruzione(const QString &cartella)
-    {
-        QTemporaryFile nome(QDir(cartella).filePath(QStringLiteral("zentovo-conversione-XXXXXX.MDB")));
-        if (!nome.open())
-            throw ErroreConversione(QStringLiteral("Impossibile scrivere nella cartella %1: %2.")
-                                        .arg(nativo(cartella), nome.errorString()));
-        m_percorso = nome.fileName();
-        // The name only: the archive is made in it, with its schema, by the connection.
-    }
-    ~ArchivioInCostruzione()
-    {
-        if (m_tenuto)
-            return;
-        QFile::remove(m_percorso);
-        QFile::remove(m_percorso + QStringLiteral("-journal"));
-    }
-    ArchivioInCostruzione(const ArchivioInCostruzione &) = delete;
-    ArchivioInCostruzione &operator=(const ArchivioInCostruzione &) = delete;
-
-    const QString &percorso() const { return m_percorso; }
-    void tieni() { m_tenuto = true; }
-
-private:
-    QString m_percorso;
-    bool m_tenuto = false;
-};
 
 class Avanzamento {
 public:
@@ -459,7 +427,11 @@ RapportoConversione ConvertiArchivioJet(const QString &jet, const QString &archi
         Avanzamento avanzamento(interrompi, millesimi, tabelle.righe());
 
         const QString cartella = QFileInfo(archivio).absolutePath();
-        ArchivioInCostruzione nuovo(cartella);
+        FileProvvisorio nuovo(archivio, "zentovo-conversione-", QStringLiteral(".MDB"));
+        if (!nuovo.valido())
+            throw ErroreConversione(
+                QStringLiteral("Impossibile scrivere nella cartella %1: %2.").arg(nativo(cartella), nuovo.errore()));
+        ScriviSchemaArchivio(nuovo.percorso());
         {
             ArchivioDati dati(nuovo.percorso());
             // A file nobody else reads yet: no journal and no flush at every step; it is
@@ -489,9 +461,8 @@ RapportoConversione ConvertiArchivioJet(const QString &jet, const QString &archi
             avanzamento.segna(1000);
         }
         // Only now, whole and on disk, does it take the archive's name.
-        if (!SostituisciFile(nuovo.percorso(), archivio))
+        if (!nuovo.sostituisci(archivio))
             throw ErroreConversione(QStringLiteral("Impossibile scrivere l'archivio %1.").arg(nativo(archivio)));
-        nuovo.tieni();
     } catch (const ErroreJet &errore) {
         throw ErroreConversione(errore.testo());
     } catch (const ErroreArchivio &errore) {

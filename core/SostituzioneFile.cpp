@@ -7,29 +7,65 @@
 
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
-QString FileProvvisorioAccanto(const QString &destinazione, const QString &prefisso, const QString &suffisso)
+namespace {
+
+// flock(2) locks belong to the open file, not to the process, and are independent of the
+// record locks SQLite takes on the same file: closing this descriptor never drops SQLite's.
+int blocca(const QString &percorso)
 {
-    QTemporaryFile file(
-        QFileInfo(destinazione).absoluteDir().filePath(prefisso + QStringLiteral("-XXXXXX") + suffisso));
-    file.setAutoRemove(false);
-    if (!file.open())
-        return {};
-    return file.fileName();
+    const int fd = ::open(QFile::encodeName(percorso).constData(), O_RDWR | O_CLOEXEC);
+    if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
-bool SostituisciFile(const QString &provvisorio, const QString &destinazione)
+void rimuovi(const QString &percorso)
+{
+    QFile::remove(percorso);
+    QFile::remove(percorso + QStringLiteral("-journal"));
+}
+
+} // namespace
+
+FileProvvisorio::FileProvvisorio(const QString &destinazione, const char *prefisso, const QString &suffisso)
+{
+    QTemporaryFile file(QFileInfo(destinazione)
+                            .absoluteDir()
+                            .filePath(QString::fromUtf8(prefisso) + QStringLiteral("XXXXXX") + suffisso));
+    file.setAutoRemove(false);
+    if (!file.open()) {
+        m_errore = file.errorString();
+        return;
+    }
+    m_percorso = file.fileName();
+    m_blocco = blocca(m_percorso);
+}
+
+FileProvvisorio::~FileProvvisorio()
+{
+    if (!m_tenuto && valido())
+        rimuovi(m_percorso);
+    if (m_blocco >= 0)
+        ::close(m_blocco);
+}
+
+bool FileProvvisorio::sostituisci(const QString &destinazione)
 {
     {
-        QFile file(provvisorio);
+        QFile file(m_percorso);
         if (!file.open(QIODevice::ReadWrite) || fsync(file.handle()) != 0)
             return false;
     }
     // rename(2) replaces what the name held in one step; QFile::rename would refuse an existing
     // name, and removing it first would leave, for a moment, no file under it at all.
-    if (std::rename(QFile::encodeName(provvisorio).constData(), QFile::encodeName(destinazione).constData()) != 0)
+    if (std::rename(QFile::encodeName(m_percorso).constData(), QFile::encodeName(destinazione).constData()) != 0)
         return false;
+    m_tenuto = true;
     // The new name on disk too. The file already stands under it: a folder that cannot be
     // flushed changes nothing of that.
     const int cartella =
@@ -39,4 +75,27 @@ bool SostituisciFile(const QString &provvisorio, const QString &destinazione)
         ::close(cartella);
     }
     return true;
+}
+
+void RimuoviFileProvvisoriAbbandonati(const QString &cartella)
+{
+    QStringList nomi;
+    for (const char *prefisso : PrefissiFileProvvisori)
+        nomi << QString::fromUtf8(prefisso) + QStringLiteral("*");
+    const QDir dir(cartella);
+    for (const QString &nome : dir.entryList(nomi, QDir::Files | QDir::Hidden)) {
+        if (nome.endsWith(QStringLiteral("-journal"))) {
+            // A journal outlives its file only when a run died between the two removals.
+            if (!QFileInfo::exists(dir.filePath(nome.chopped(8))))
+                QFile::remove(dir.filePath(nome));
+            continue;
+        }
+        const QString percorso = dir.filePath(nome);
+        // A file still locked is being written by a run that is alive.
+        const int fd = blocca(percorso);
+        if (fd < 0)
+            continue;
+        rimuovi(percorso);
+        ::close(fd);
+    }
 }

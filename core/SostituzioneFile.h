@@ -6,12 +6,37 @@
 // name in the same folder, flushed to disk, then renamed over its name in one step, so that the
 // name holds either what it held before or the whole new file, whenever the program stops.
 
-// A free name for such a temporary file beside `destinazione`, "<prefisso>-XXXXXX<suffisso>"; the
-// file is made, empty. Empty when the folder cannot be written.
-QString FileProvvisorioAccanto(const QString &destinazione, const QString &prefisso,
-                               const QString &suffisso = QString());
+// The beginnings of the names of the program's temporary files, by which those of a run that
+// died are recognised.
+inline constexpr const char *PrefissiFileProvvisori[] = {"copia-in-corso-", "zentovo-nuovo-", "zentovo-conversione-",
+                                                         "zentovo-stampa-"};
 
-// Flushes `provvisorio` to disk, renames it over `destinazione` and flushes the folder's entry.
-// False when any step fails: then `destinazione` is as it was and `provvisorio` is still there,
-// for the caller to remove.
-bool SostituisciFile(const QString &provvisorio, const QString &destinazione);
+// A temporary file beside its destination, "<prefisso>XXXXXX<suffisso>", made empty. While it lives
+// it is locked, so that no start of the program takes it for one left by a run that died; it is
+// removed, with a journal SQLite may have left beside it, unless it took its destination's name.
+class FileProvvisorio {
+public:
+    FileProvvisorio(const QString &destinazione, const char *prefisso, const QString &suffisso = QString());
+    ~FileProvvisorio();
+    FileProvvisorio(const FileProvvisorio &) = delete;
+    FileProvvisorio &operator=(const FileProvvisorio &) = delete;
+
+    // False when the folder could not be written: errore() says why.
+    bool valido() const { return !m_percorso.isEmpty(); }
+    const QString &errore() const { return m_errore; }
+    const QString &percorso() const { return m_percorso; }
+
+    // Flushes the file to disk, renames it over `destinazione` and flushes the folder's entry.
+    // False when that fails: then `destinazione` is as it was.
+    bool sostituisci(const QString &destinazione);
+
+private:
+    QString m_percorso;
+    QString m_errore;
+    int m_blocco = -1;
+    bool m_tenuto = false;
+};
+
+// Removes from `cartella` the temporary files of the program's runs that died: recognised by
+// their names and by no run holding their lock. Their journals go with them.
+void RimuoviFileProvvisoriAbbandonati(const QString &cartella);

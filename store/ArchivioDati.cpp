@@ -29,9 +29,24 @@ void creaArchivioNuovo(const QString &percorso)
         throw ErroreArchivio(SQLITE_CANTOPEN, QStringLiteral("Impossibile creare l'archivio %1").arg(percorso));
     const QString percorsoProvvisorio = provvisorio.fileName();
     provvisorio.close();
+    try {
+        ScriviSchemaArchivio(percorsoProvvisorio);
+    } catch (const ErroreArchivio &) {
+        QFile::remove(percorsoProvvisorio);
+        throw;
+    }
+    if (!QFile::rename(percorsoProvvisorio, percorso)) {
+        QFile::remove(percorsoProvvisorio);
+        throw ErroreArchivio(SQLITE_CANTOPEN, QStringLiteral("Impossibile creare l'archivio %1").arg(percorso));
+    }
+}
 
+} // namespace
+
+void ScriviSchemaArchivio(const QString &percorso)
+{
     sqlite3 *db = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(percorsoProvvisorio).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    int rc = sqlite3_open_v2(QFile::encodeName(percorso).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc == SQLITE_OK) {
         const QByteArray sql = QByteArray("BEGIN;") + SchemaArchivio + QByteArray("PRAGMA application_id = ") +
                                QByteArray::number(ArchivioDati::identificativoApplicazione) +
@@ -41,17 +56,9 @@ void creaArchivioNuovo(const QString &percorso)
     }
     const ErroreArchivio errore = erroreDi(db, rc);
     sqlite3_close(db);
-    if (rc != SQLITE_OK) {
-        QFile::remove(percorsoProvvisorio);
+    if (rc != SQLITE_OK)
         throw errore;
-    }
-    if (!QFile::rename(percorsoProvvisorio, percorso)) {
-        QFile::remove(percorsoProvvisorio);
-        throw ErroreArchivio(SQLITE_CANTOPEN, QStringLiteral("Impossibile creare l'archivio %1").arg(percorso));
-    }
 }
-
-} // namespace
 
 ArchivioDati::ArchivioDati(const QString &percorso, Accesso accesso, int attesaBloccoMs) : m_percorso(percorso)
 {

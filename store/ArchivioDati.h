@@ -53,6 +53,9 @@ private:
     bool m_scrittureConsentite = true;
 };
 
+// The five tables of an archive, and its marks, written into the empty file `percorso`.
+void ScriviSchemaArchivio(const QString &percorso);
+
 // All or nothing: rolled back unless confirmed before it ends.
 class Transazione {
 public:

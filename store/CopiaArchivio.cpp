@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <sqlite3.h>
 
@@ -18,34 +17,6 @@ constexpr int paginePerPasso = 4096;
 // How long a step waits for a writer holding the file before the copy gives up.
 constexpr int attesaMassimaMs = 10000;
 constexpr int pausaMs = 10;
-
-// The file being written, removed unless it became the copy.
-class FileInCorso {
-public:
-    explicit FileInCorso(const QString &cartella)
-    {
-        QTemporaryFile file(QDir(cartella).filePath(QStringLiteral("copia-in-corso-XXXXXX")));
-        file.setAutoRemove(false);
-        if (!file.open())
-            throw ErroreArchivio(SQLITE_CANTOPEN, QStringLiteral("Impossibile scrivere nella cartella %1: %2")
-                                                      .arg(QDir::toNativeSeparators(cartella), file.errorString()));
-        m_percorso = file.fileName();
-    }
-    ~FileInCorso()
-    {
-        if (!m_percorso.isEmpty())
-            QFile::remove(m_percorso);
-    }
-    FileInCorso(const FileInCorso &) = delete;
-    FileInCorso &operator=(const FileInCorso &) = delete;
-
-    const QString &percorso() const { return m_percorso; }
-    // It has become the copy: kept.
-    void tieni() { m_percorso.clear(); }
-
-private:
-    QString m_percorso;
-};
 
 ErroreArchivio erroreCopia(sqlite3 *db, int codice)
 {
@@ -98,7 +69,11 @@ void copiaPagine(sqlite3 *origine, const QString &percorso, const std::atomic<bo
 void CopiaArchivio(const QString &sorgente, const QString &destinazione, const std::atomic<bool> *interrompi)
 {
     ArchivioDati origine(sorgente, ArchivioDati::Accesso::SolaLettura);
-    FileInCorso file(QFileInfo(destinazione).absolutePath());
+    FileProvvisorio file(destinazione, "copia-in-corso-");
+    if (!file.valido())
+        throw ErroreArchivio(SQLITE_CANTOPEN,
+                             QStringLiteral("Impossibile scrivere nella cartella %1: %2")
+                                 .arg(QDir::toNativeSeparators(QFileInfo(destinazione).absolutePath()), file.errore()));
     copiaPagine(origine.connessione(), file.percorso(), interrompi);
     {
         ArchivioDati copia(file.percorso(), ArchivioDati::Accesso::SolaLettura);
@@ -111,8 +86,7 @@ void CopiaArchivio(const QString &sorgente, const QString &destinazione, const s
                 QStringLiteral("La copia %1 non ha superato la verifica").arg(QDir::toNativeSeparators(destinazione)));
     }
     // Only a checked copy, on disk, takes the place of what the destination held, in one step.
-    if (!SostituisciFile(file.percorso(), destinazione))
+    if (!file.sostituisci(destinazione))
         throw ErroreArchivio(SQLITE_CANTOPEN,
                              QStringLiteral("Impossibile scrivere %1").arg(QDir::toNativeSeparators(destinazione)));
-    file.tieni();
 }

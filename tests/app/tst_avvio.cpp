@@ -4,6 +4,7 @@
 #include "app/frmZentovo.h"
 #include "cassa/ScritturaCassa.h"
 #include "core/Numeri.h"
+#include "core/SostituzioneFile.h"
 #include "store/ContiUtilizzati.h"
 #include "store/Istruzione.h"
 #include "store/Registrazioni.h"
@@ -122,6 +123,7 @@ class TestAvvio : public QObject {
 private slots:
     void cartelleEArchivi_data();
     void cartelleEArchivi();
+    void fileProvvisoriAbbandonati();
 };
 
 void TestAvvio::cartelleEArchivi_data()
@@ -269,6 +271,43 @@ void TestAvvio::cartelleEArchivi()
         QCOMPARE(QFileInfo(percorso).symLinkTarget(), bersaglio);
         QCOMPARE(QDir(cartella).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"ZENTOVO.MDB"});
     }
+}
+
+// The temporary files a run that died left beside the archive and among its copies go at the
+// next start; one still being written by a command line running now, and the user's own files,
+// stay.
+void TestAvvio::fileProvvisoriAbbandonati()
+{
+    QTemporaryDir cartella;
+    const QString archivio = cartella.filePath(QStringLiteral("ZENTOVO.MDB"));
+    const QString copie = cartella.filePath(QStringLiteral("Copie"));
+    QVERIFY(QDir(cartella.path()).mkdir(QStringLiteral("Copie")));
+    const auto scrivi = [](const QString &percorso) {
+        QFile file(percorso);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+    };
+    for (const QString &nome :
+         {QStringLiteral("copia-in-corso-a1B2c3"), QStringLiteral("zentovo-conversione-Qw3rTy.MDB"),
+          QStringLiteral("zentovo-conversione-Qw3rTy.MDB-journal"), QStringLiteral("zentovo-nuovo-zZ9yY8-journal"),
+          QStringLiteral("zentovo-stampa-k4K4k4.pdf"), QStringLiteral("appunti.txt")})
+        scrivi(cartella.filePath(nome));
+    scrivi(QDir(copie).filePath(QStringLiteral("copia-in-corso-d4E5f6")));
+    scrivi(QDir(copie).filePath(QStringLiteral("ZENTOVO-2004-03-01-0930.MDB")));
+    const FileProvvisorio inCorso(QDir(copie).filePath(QStringLiteral("copia.mdb")), "copia-in-corso-");
+
+    MessaggiFinti messaggi;
+    Avvio avvio(archivio, messaggi);
+    QVERIFY(avvio.apri());
+    const auto elenco = [](const QString &dove) {
+        QStringList nomi = QDir(dove).entryList(QDir::Files | QDir::Hidden);
+        nomi.sort();
+        return nomi;
+    };
+    QCOMPARE(elenco(cartella.path()), QStringList({QStringLiteral("ZENTOVO.MDB"), QStringLiteral("appunti.txt"),
+                                                   QStringLiteral("zentovo.lock")}));
+    QCOMPARE(elenco(copie),
+             QStringList({QStringLiteral("ZENTOVO-2004-03-01-0930.MDB"), QFileInfo(inCorso.percorso()).fileName()}));
 }
 
 QTEST_MAIN(TestAvvio)
