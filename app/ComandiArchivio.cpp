@@ -34,6 +34,37 @@ QString nativo(const QString &percorso)
     return QDir::toNativeSeparators(percorso);
 }
 
+ErroreComando archivioInutilizzabile(const QString &percorso, const ErroreArchivio &errore)
+{
+    return ErroreComando(
+        QStringLiteral("impossibile usare l'archivio %1: %2 (codice errore %3)")
+            .arg(nativo(percorso), MotivoArchivioInutilizzabile(errore.codice(), percorso).replace(u'\r', u' '))
+            .arg(errore.codice()));
+}
+
+// A program stopped in the middle of a change left its journal beside the archive, which a
+// read-only connection cannot play back. With the window program closed (its lock free) a
+// connection that may write plays it back, as the window program would at its next start,
+// holding the lock meanwhile. False when the lock cannot be made.
+bool annullaModificaInterrotta(const QString &percorso)
+{
+    IstanzaUnica istanza(QFileInfo(percorso).absolutePath());
+    switch (istanza.acquisisci()) {
+    case IstanzaUnica::Esito::Acquisita: break;
+    case IstanzaUnica::Esito::AltraCopia:
+        throw ErroreComando(QStringLiteral("il programma è aperto sull'archivio %1, che ha una modifica interrotta: "
+                                           "chiudere il programma e riprovare.")
+                                .arg(nativo(percorso)));
+    case IstanzaUnica::Esito::Impossibile: return false;
+    }
+    try {
+        ArchivioDati scrittura(percorso);
+    } catch (const ErroreArchivio &errore) {
+        throw archivioInutilizzabile(percorso, errore);
+    }
+    return true;
+}
+
 // The archive, read-only: a missing, foreign or damaged file is said in one line.
 std::unique_ptr<ArchivioDati> apri(const QString &percorso)
 {
@@ -42,10 +73,14 @@ std::unique_ptr<ArchivioDati> apri(const QString &percorso)
     try {
         return std::make_unique<ArchivioDati>(percorso, ArchivioDati::Accesso::SolaLettura);
     } catch (const ErroreArchivio &errore) {
-        throw ErroreComando(
-            QStringLiteral("impossibile usare l'archivio %1: %2 (codice errore %3)")
-                .arg(nativo(percorso), MotivoArchivioInutilizzabile(errore.codice(), percorso).replace(u'\r', u' '))
-                .arg(errore.codice()));
+        if (errore.codice() != SQLITE_READONLY || !QFileInfo::exists(percorso + QStringLiteral("-journal")) ||
+            !annullaModificaInterrotta(percorso))
+            throw archivioInutilizzabile(percorso, errore);
+    }
+    try {
+        return std::make_unique<ArchivioDati>(percorso, ArchivioDati::Accesso::SolaLettura);
+    } catch (const ErroreArchivio &errore) {
+        throw archivioInutilizzabile(percorso, errore);
     }
 }
 
@@ -224,10 +259,7 @@ void ImportaJetDaRiga(const QString &archivio, const QString &jet, QTextStream &
                                                    "scrive solo in un archivio nuovo o senza registrazioni.")
                                         .arg(nativo(archivio)));
         } catch (const ErroreArchivio &errore) {
-            throw ErroreComando(
-                QStringLiteral("impossibile usare l'archivio %1: %2 (codice errore %3)")
-                    .arg(nativo(archivio), MotivoArchivioInutilizzabile(errore.codice(), archivio).replace(u'\r', u' '))
-                    .arg(errore.codice()));
+            throw archivioInutilizzabile(archivio, errore);
         }
     }
     RapportoConversione conversione;

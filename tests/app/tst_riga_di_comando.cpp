@@ -23,6 +23,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -154,6 +155,8 @@ private slots:
     void argomentiSbagliati_data();
     void argomentiSbagliati();
     void comandiConLaFinestraAperta();
+    void dopoUnArresto_data();
+    void dopoUnArresto();
     void verificaDiTotaliFuoriPasso();
     void comeDallaFinestra();
 };
@@ -261,6 +264,67 @@ void TestRigaDiComando::argomentiSbagliati()
     QVERIFY(esito.uscita.isEmpty());
     QCOMPARE(contenuto(prova.percorso()), prima);
     QCOMPARE(QDir(prova.cartella()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), file);
+}
+
+void TestRigaDiComando::dopoUnArresto_data()
+{
+    QTest::addColumn<bool>("finestraAperta");
+    QTest::newRow("programma chiuso") << false;
+    QTest::newRow("programma aperto") << true;
+}
+
+// A writer killed in the middle of a change leaves its journal, and pages of the archive already
+// changed. With the program closed, the command line first puts the archive back as it was, then
+// works; with the program open it says so, and the files stay as they are.
+void TestRigaDiComando::dopoUnArresto()
+{
+    QFETCH(bool, finestraAperta);
+    QTemporaryDir cartella;
+    const QString a = cartella.filePath(QStringLiteral("ZENTOVO.MDB"));
+    QString operazione;
+    {
+        ArchivioDati archivio(a);
+        riempi(archivio);
+        // Pages enough that the change cannot stay in the writer's memory: the archive itself is
+        // half written when the writer dies.
+        Transazione transazione(archivio);
+        for (qint32 n = 1000; n < 3000; ++n)
+            InserisciRegistrazione(archivio, Registrazione(n, QStringLiteral("10/06/2004"), QString(200, u'x')));
+        transazione.conferma();
+        RiallineaTotaliMesi(archivio, {QDate(2004, 6, 1)});
+        operazione = *CercaRegistrazione(archivio, 1)->operazione;
+    }
+    QProcess scrittore;
+    scrittore.start(QStringLiteral("python3"),
+                    {QStringLiteral("-c"),
+                     QStringLiteral("import os, sqlite3, sys\n"
+                                    "db = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+                                    "db.execute('PRAGMA cache_size = 1')\n"
+                                    "db.execute('BEGIN')\n"
+                                    "db.execute('UPDATE \"Zentovo\" SET \"Operazione\" = \\'persa\\'')\n"
+                                    "os._exit(0)\n"),
+                     a});
+    QVERIFY(scrittore.waitForFinished());
+    QVERIFY(QFileInfo::exists(a + QStringLiteral("-journal")));
+    IstanzaUnica finestra(cartella.path());
+    if (finestraAperta)
+        QCOMPARE(finestra.acquisisci(), IstanzaUnica::Esito::Acquisita);
+    const QByteArray prima = contenuto(a);
+
+    const EsitoProgramma esito = zentovo({"--archivio", a, "--verifica"});
+    if (finestraAperta) {
+        QCOMPARE(esito.codice, 1);
+        QCOMPARE(esito.errori, QStringLiteral("zentovo: il programma è aperto sull'archivio %1, che ha una modifica "
+                                              "interrotta: chiudere il programma e riprovare.\n")
+                                   .arg(a));
+        QCOMPARE(contenuto(a), prima);
+        QVERIFY(QFileInfo::exists(a + QStringLiteral("-journal")));
+        return;
+    }
+    QVERIFY2(esito.codice == 0, qPrintable(esito.errori));
+    QVERIFY(!QFileInfo::exists(a + QStringLiteral("-journal")));
+    ArchivioDati letta(a, ArchivioDati::Accesso::SolaLettura);
+    QCOMPARE(*CercaRegistrazione(letta, 1)->operazione, operazione);
 }
 
 // While the program's window holds the archive and its lock, the command line reads it: the CSV of
