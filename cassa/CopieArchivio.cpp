@@ -9,11 +9,24 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <mutex>
+#include <tuple>
+#include <vector>
+
 #include <sqlite3.h>
 
 namespace {
 
 const QString formatoMomento = QStringLiteral("yyyy-MM-dd-HHmm");
+
+// One copy at a time in the whole program: the start's copy and the reset's could otherwise
+// write and prune the same folder together.
+std::mutex &copieInCorso()
+{
+    static std::mutex mutex;
+    return mutex;
+}
 
 QString motivo(int codice)
 {
@@ -37,25 +50,39 @@ QString CopieArchivio::cartella() const
     return QFileInfo(m_archivio).absoluteDir().filePath(QStringLiteral("Copie"));
 }
 
-QString CopieArchivio::nome(const QDateTime &momento) const
+QString CopieArchivio::nome(const QDateTime &momento, int ordine) const
 {
     const QFileInfo archivio(m_archivio);
-    return archivio.completeBaseName() + u'-' + momento.toString(formatoMomento) + u'.' + archivio.suffix();
+    return archivio.completeBaseName() + u'-' + momento.toString(formatoMomento) +
+           (ordine > 1 ? QStringLiteral("-%1").arg(ordine) : QString()) + u'.' + archivio.suffix();
 }
 
 QStringList CopieArchivio::copie() const
 {
     const QFileInfo archivio(m_archivio);
-    const QRegularExpression forma(QStringLiteral("^%1-\\d{4}-\\d{2}-\\d{2}-\\d{4}\\.%2$")
+    // A second copy of the same minute carries its order after the minute.
+    const QRegularExpression forma(QStringLiteral("^%1-(\\d{4}-\\d{2}-\\d{2}-\\d{4})(?:-(\\d+))?\\.%2$")
                                        .arg(QRegularExpression::escape(archivio.completeBaseName()),
                                             QRegularExpression::escape(archivio.suffix())),
                                    QRegularExpression::CaseInsensitiveOption);
+    struct Copia {
+        QString nome;
+        QString momento;
+        int ordine;
+    };
+    std::vector<Copia> trovate;
+    for (const QString &file : QDir(cartella()).entryList(QDir::Files)) {
+        const QRegularExpressionMatch letto = forma.match(file);
+        if (letto.hasMatch())
+            trovate.push_back({file, letto.captured(1), letto.hasCaptured(2) ? letto.captured(2).toInt() : 1});
+    }
+    // By the minute in the name, then by the order within the minute: by age.
+    std::sort(trovate.begin(), trovate.end(), [](const Copia &a, const Copia &b) {
+        return std::tie(a.momento, a.ordine) < std::tie(b.momento, b.ordine);
+    });
     QStringList copie;
-    for (const QString &file : QDir(cartella()).entryList(QDir::Files, QDir::Name))
-        if (forma.match(file).hasMatch())
-            copie << file;
-    // The date and time follow the same prefix, so the names sort by age.
-    copie.sort(Qt::CaseInsensitive);
+    for (const Copia &copia : trovate)
+        copie << copia.nome;
     return copie;
 }
 
@@ -70,12 +97,17 @@ bool CopieArchivio::fattaIl(QDate giorno) const
 
 QString CopieArchivio::copia(const QDateTime &adesso, const std::atomic<bool> *interrompi) const
 {
+    const std::lock_guard<std::mutex> unaAllaVolta(copieInCorso());
     const QDir dir(cartella());
     if (!QDir().mkpath(dir.path()))
         throw ErroreArchivio(
             SQLITE_CANTOPEN,
             QStringLiteral("Impossibile creare la cartella %1").arg(QDir::toNativeSeparators(dir.path())));
-    const QString fatta = nome(adesso);
+    // A copy already made in the same minute is kept: the new one takes the next free name.
+    int ordine = 1;
+    while (QFileInfo::exists(dir.filePath(nome(adesso, ordine))))
+        ++ordine;
+    const QString fatta = nome(adesso, ordine);
     CopiaArchivio(m_archivio, dir.filePath(fatta), interrompi);
     QStringList vecchie = copie();
     vecchie.removeAll(fatta);

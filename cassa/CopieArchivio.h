@@ -10,8 +10,9 @@
 class Messaggi;
 
 // The safety copies of an archive, in the folder Copie beside it, each named after the archive
-// and the minute it was made (ZENTOVO-2026-12-15-0930.MDB for ZENTOVO.MDB), so that their names
-// sort by age. The newest `tenute` are kept.
+// and the minute it was made (ZENTOVO-2026-12-15-0930.MDB for ZENTOVO.MDB; a second one of the
+// same minute ZENTOVO-2026-12-15-0930-2.MDB), so that their names tell their age. The newest
+// `tenute` are kept. The program makes one copy at a time.
 class CopieArchivio {
 public:
     static constexpr int tenute = 30;
@@ -24,13 +25,14 @@ public:
     // Whether a copy was made on `giorno`: start-up makes one a day.
     bool fattaIl(QDate giorno) const;
 
-    // A checked copy (CopiaArchivio) named for `adesso`, in place of one made in the same minute;
-    // then the oldest beyond `tenute` are removed, never the one just made. Returns its path.
+    // A checked copy (CopiaArchivio) named for `adesso`, beside any made in the same minute; then
+    // the oldest beyond `tenute` are removed, never the one just made. Waits for a copy the program
+    // is already making. Returns its path.
     // Raises ErroreArchivio; the archive and the copies already there are left as they were.
     QString copia(const QDateTime &adesso, const std::atomic<bool> *interrompi = nullptr) const;
 
 private:
-    QString nome(const QDateTime &momento) const;
+    QString nome(const QDateTime &momento, int ordine) const;
     QString m_archivio;
 };
 

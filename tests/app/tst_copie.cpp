@@ -2,6 +2,7 @@
 
 #include "app/Avvio.h"
 #include "app/frmZentovo.h"
+#include "cassa/CopieArchivio.h"
 #include "cassa/ScritturaCassa.h"
 #include "settings/frmParametri.h"
 #include "store/ControlloIntegrita.h"
@@ -14,6 +15,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -78,6 +82,7 @@ private slots:
     void copieAllAvvio();
     void copiaPrimaDellAzzeramento_data();
     void copiaPrimaDellAzzeramento();
+    void dueCopieNelloStessoMinuto();
 };
 
 void TestCopie::copieAllAvvio_data()
@@ -200,6 +205,40 @@ void TestCopie::copiaPrimaDellAzzeramento()
         QCOMPARE(fatte.size(), 1);
         QCOMPARE(quanteVoci(copie.filePath(fatte.first())), voci);
     }
+}
+
+// The start's copy and the reset's, made at once in the same minute beside thirty older ones:
+// both kept under their own names, and only the oldest pruned, once.
+void TestCopie::dueCopieNelloStessoMinuto()
+{
+    QTemporaryDir cartella;
+    const QString percorso = archivioDiProva(cartella);
+    const QDir copie(cartella.filePath("Copie"));
+    QVERIFY(QDir().mkpath(copie.path()));
+    for (int giorno = 1; giorno <= 30; ++giorno)
+        scrivi(copie.filePath(QStringLiteral("ZENTOVO-2003-01-%1-1200.MDB").arg(giorno, 2, 10, QLatin1Char('0'))),
+               "vecchia");
+    const QDateTime adesso(QDate(2026, 12, 15), QTime(9, 30, 12));
+    std::atomic<int> riuscite = 0;
+    const auto copia = [&] {
+        try {
+            CopieArchivio(percorso).copia(adesso);
+            ++riuscite;
+        } catch (const std::exception &) {
+        }
+    };
+    std::thread avvio(copia);
+    std::thread azzeramento(copia);
+    avvio.join();
+    azzeramento.join();
+    QCOMPARE(riuscite.load(), 2);
+    const QStringList fatte = CopieArchivio(percorso).copie();
+    QCOMPARE(fatte.size(), CopieArchivio::tenute);
+    QCOMPARE(fatte.first(), QStringLiteral("ZENTOVO-2003-01-03-1200.MDB"));
+    QCOMPARE(fatte.mid(fatte.size() - 2), QStringList({QStringLiteral("ZENTOVO-2026-12-15-0930.MDB"),
+                                                       QStringLiteral("ZENTOVO-2026-12-15-0930-2.MDB")}));
+    for (const QString &nuova : fatte.mid(fatte.size() - 2))
+        QCOMPARE(quanteVoci(copie.filePath(nuova)), voci);
 }
 
 QTEST_MAIN(TestCopie)
