@@ -6,6 +6,7 @@
 #include "ImpostazioniArchivio.h"
 #include "IstanzaUnica.h"
 #include "cassa/ConversioneJet.h"
+#include "cassa/CopieArchivio.h"
 #include "cassa/EsportazioneCsv.h"
 #include "cassa/MeseRegistro.h"
 #include "core/Calendario.h"
@@ -18,6 +19,7 @@
 #include "store/Istruzione.h"
 #include "store/TotaliCassa.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -63,6 +65,21 @@ bool annullaModificaInterrotta(const QString &percorso)
         throw archivioInutilizzabile(percorso, errore);
     }
     return true;
+}
+
+// The lock of the window program, held while the command line writes the archive: the program
+// open on it would go on writing into the file replaced.
+void prendiIlPosto(IstanzaUnica &istanza, const QString &archivio)
+{
+    switch (istanza.acquisisci()) {
+    case IstanzaUnica::Esito::Acquisita: return;
+    case IstanzaUnica::Esito::AltraCopia:
+        throw ErroreComando(
+            QStringLiteral("il programma è aperto sull'archivio %1: chiuderlo e riprovare.").arg(nativo(archivio)));
+    case IstanzaUnica::Esito::Impossibile:
+        throw ErroreComando(QStringLiteral("impossibile scrivere nella cartella %1: %2")
+                                .arg(nativo(QFileInfo(archivio).absolutePath()), istanza.motivo()));
+    }
 }
 
 // The archive, read-only: a missing, foreign or damaged file is said in one line.
@@ -238,15 +255,7 @@ void ImportaJetDaRiga(const QString &archivio, const QString &jet, QTextStream &
                                 .arg(nativo(jet)));
     // The window program open on the archive would go on writing into the one replaced.
     IstanzaUnica istanza(QFileInfo(archivio).absolutePath());
-    switch (istanza.acquisisci()) {
-    case IstanzaUnica::Esito::Acquisita: break;
-    case IstanzaUnica::Esito::AltraCopia:
-        throw ErroreComando(
-            QStringLiteral("il programma è aperto sull'archivio %1: chiuderlo e riprovare.").arg(nativo(archivio)));
-    case IstanzaUnica::Esito::Impossibile:
-        throw ErroreComando(QStringLiteral("impossibile scrivere nella cartella %1: %2")
-                                .arg(nativo(QFileInfo(archivio).absolutePath()), istanza.motivo()));
-    }
+    prendiIlPosto(istanza, archivio);
     if (QFileInfo::exists(archivio) || QFileInfo(archivio).isSymLink()) {
         // Opened for writing, so that SQLite puts back what a stopped write left in its journal.
         std::unique_ptr<ArchivioDati> esistente;
@@ -274,4 +283,61 @@ void ImportaJetDaRiga(const QString &archivio, const QString &jet, QTextStream &
         rapporto << "Attenzione: il file delle impostazioni " << nativo(ImpostazioniArchivio(archivio).percorso())
                  << " non può essere scritto: gli anni dopo il " << UltimoAnnoPredefinito
                  << " vanno estesi di nuovo all'avvio del programma.\n";
+}
+
+void RipristinaDaRiga(const QString &archivio, const QString &copia, QTextStream &rapporto)
+{
+    if (!QFileInfo::exists(copia))
+        throw ErroreComando(QStringLiteral("la copia %1 non esiste.").arg(nativo(copia)));
+    if (QFileInfo(copia).canonicalFilePath() == QFileInfo(archivio).canonicalFilePath())
+        throw ErroreComando(QStringLiteral("la copia %1 è l'archivio stesso.").arg(nativo(copia)));
+    IstanzaUnica istanza(QFileInfo(archivio).absolutePath());
+    prendiIlPosto(istanza, archivio);
+    try {
+        ArchivioDati daRipristinare(copia, ArchivioDati::Accesso::SolaLettura);
+        if (!ArchivioIntegro(daRipristinare))
+            throw ErroreComando(QStringLiteral("la copia %1 è danneggiata: non ha superato la verifica. L'archivio "
+                                               "non è stato toccato.")
+                                    .arg(nativo(copia)));
+    } catch (const ErroreArchivio &errore) {
+        throw ErroreComando(
+            QStringLiteral("impossibile usare la copia %1: %2 (codice errore %3) L'archivio non è stato toccato.")
+                .arg(nativo(copia), MotivoArchivioInutilizzabile(errore.codice(), copia).replace(u'\r', u' '))
+                .arg(errore.codice()));
+    }
+
+    const QString giornale = archivio + QStringLiteral("-journal");
+    QString conservato;
+    if (QFileInfo::exists(archivio)) {
+        // A write stopped halfway is put back now, on the file it belongs to.
+        try {
+            ArchivioDati primaDelRipristino(archivio);
+        } catch (const ErroreArchivio &) {
+            // A damaged or foreign file: it is kept as it is, below.
+        }
+        try {
+            conservato = CopieArchivio(archivio).conserva(QDateTime::currentDateTime());
+        } catch (const ErroreArchivio &errore) {
+            throw ErroreComando(QStringLiteral("impossibile conservare l'archivio %1 tra le copie: %2 (codice errore "
+                                               "%3) L'archivio non è stato toccato.")
+                                    .arg(nativo(archivio), errore.descrizione())
+                                    .arg(errore.codice()));
+        }
+        // A journal SQLite could not put back belongs to the old file: it goes with it, never
+        // onto the copy.
+        if (QFileInfo::exists(giornale) && !QFile::rename(giornale, conservato + QStringLiteral("-journal")))
+            throw ErroreComando(QStringLiteral("impossibile spostare %1 accanto all'archivio conservato %2. "
+                                               "L'archivio non è stato toccato.")
+                                    .arg(nativo(giornale), nativo(conservato)));
+    }
+    try {
+        CopiaArchivio(copia, archivio);
+    } catch (const ErroreArchivio &errore) {
+        throw ErroreComando(QStringLiteral("ripristino non riuscito: %1 (codice errore %2) L'archivio è com'era.")
+                                .arg(errore.descrizione())
+                                .arg(errore.codice()));
+    }
+    rapporto << "Archivio " << nativo(archivio) << " ripristinato dalla copia " << nativo(copia) << ".\n";
+    if (!conservato.isEmpty())
+        rapporto << "L'archivio di prima è conservato come " << nativo(conservato) << ".\n";
 }

@@ -33,3 +33,8 @@ bool VerificaDaRiga(const QString &archivio, QTextStream &rapporto);
 // or must hold no entries, while the window program is not open on it. The report, once the
 // check has matched, goes on `rapporto`.
 void ImportaJetDaRiga(const QString &archivio, const QString &jet, QTextStream &rapporto);
+// --ripristina COPIA: the copy COPIA, checked, put in the archive's place in one step, while the
+// window program is not open on it. The archive as it was is kept among the safety copies first,
+// after SQLite has put back or cleared what a stopped write left in its journal, so that no
+// journal of the old file is ever played onto the copy. What was done goes on `rapporto`.
+void RipristinaDaRiga(const QString &archivio, const QString &copia, QTextStream &rapporto);

@@ -23,6 +23,7 @@ const QString stampaPdf = QStringLiteral("stampa-pdf");
 const QString copia = QStringLiteral("copia");
 const QString verifica = QStringLiteral("verifica");
 const QString importaJet = QStringLiteral("importa-jet");
+const QString ripristina = QStringLiteral("ripristina");
 const QString aiuto = QStringLiteral("help");
 const QString versione = QStringLiteral("version");
 
@@ -31,7 +32,7 @@ void preparaOpzioni(QCommandLineParser &parser)
     parser.setApplicationDescription(QStringLiteral(
         "Zentovo, il libro di cassa. Senza comandi apre la finestra del programma; con un comando "
         "lavora sull'archivio senza finestra, in sola lettura, anche mentre il programma è aperto (tranne "
-        "--importa-jet, che scrive un archivio nuovo)."));
+        "--importa-jet e --ripristina, che scrivono l'archivio)."));
     parser.addOptions({
         {archivio, QStringLiteral("L'archivio su cui lavorare, al posto di ZENTOVO.MDB del programma."),
          QStringLiteral("FILE")},
@@ -44,6 +45,10 @@ void preparaOpzioni(QCommandLineParser &parser)
         {copia, QStringLiteral("Scrive nel FILE una copia verificata dell'archivio."), QStringLiteral("FILE")},
         {verifica, QStringLiteral("Controlla l'integrità dell'archivio e i totali dei mesi; esce con 0 solo se "
                                   "l'archivio è in ordine.")},
+        {ripristina,
+         QStringLiteral("Rimette al posto dell'archivio la COPIA, dopo averla verificata; l'archivio di prima resta "
+                        "tra le copie di sicurezza. Il programma deve essere chiuso."),
+         QStringLiteral("COPIA")},
         {importaJet,
          QStringLiteral(
              "Converte il FILE di Microsoft Access (Jet, .mdb) nell'archivio, che non deve esistere ancora o "
@@ -106,7 +111,7 @@ int eseguiComando(const QCommandLineParser &parser)
         return 0;
     }
     QStringList comandi;
-    for (const QString &comando : {esportaCsv, stampaPdf, copia, verifica, importaJet})
+    for (const QString &comando : {esportaCsv, stampaPdf, copia, verifica, importaJet, ripristina})
         if (parser.isSet(comando))
             comandi << comando;
     const QStringList file = parser.positionalArguments();
@@ -135,10 +140,13 @@ int eseguiComando(const QCommandLineParser &parser)
             StampaPdfDaRiga(percorso, parser.value(stampaPdf), file.first());
         else if (parser.isSet(copia))
             CopiaDaRiga(percorso, parser.value(copia));
-        else if (parser.isSet(importaJet)) {
+        else if (parser.isSet(importaJet) || parser.isSet(ripristina)) {
             QString testo;
             QTextStream rapporto(&testo);
-            ImportaJetDaRiga(percorso, parser.value(importaJet), rapporto);
+            if (parser.isSet(importaJet))
+                ImportaJetDaRiga(percorso, parser.value(importaJet), rapporto);
+            else
+                RipristinaDaRiga(percorso, parser.value(ripristina), rapporto);
             rapporto.flush();
             scrivi(stdout, testo);
         } else {

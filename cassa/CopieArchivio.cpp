@@ -1,6 +1,7 @@
 #include "CopieArchivio.h"
 
 #include "core/Messaggi.h"
+#include "core/SostituzioneFile.h"
 #include "store/CopiaArchivio.h"
 #include "store/ErroreArchivio.h"
 
@@ -97,6 +98,35 @@ bool CopieArchivio::fattaIl(QDate giorno) const
 
 QString CopieArchivio::copia(const QDateTime &adesso, const std::atomic<bool> *interrompi) const
 {
+    return fai(adesso, [&](const QString &destinazione) { CopiaArchivio(m_archivio, destinazione, interrompi); });
+}
+
+QString CopieArchivio::conserva(const QDateTime &adesso) const
+{
+    return fai(adesso, [&](const QString &destinazione) {
+        QFile archivio(m_archivio);
+        FileProvvisorio file(destinazione, "copia-in-corso-");
+        QFile scritta(file.percorso());
+        if (!file.valido() || !archivio.open(QIODevice::ReadOnly) || !scritta.open(QIODevice::WriteOnly))
+            throw ErroreArchivio(SQLITE_CANTOPEN, QStringLiteral("Impossibile copiare %1 in %2")
+                                                      .arg(QDir::toNativeSeparators(m_archivio),
+                                                           QDir::toNativeSeparators(destinazione)));
+        while (!archivio.atEnd()) {
+            const QByteArray pezzo = archivio.read(1 << 20);
+            if (pezzo.isEmpty() && archivio.error() != QFile::NoError)
+                throw ErroreArchivio(SQLITE_IOERR, archivio.errorString());
+            if (scritta.write(pezzo) != pezzo.size())
+                throw ErroreArchivio(SQLITE_FULL, scritta.errorString());
+        }
+        scritta.close();
+        if (!file.sostituisci(destinazione))
+            throw ErroreArchivio(SQLITE_CANTOPEN,
+                                 QStringLiteral("Impossibile scrivere %1").arg(QDir::toNativeSeparators(destinazione)));
+    });
+}
+
+QString CopieArchivio::fai(const QDateTime &adesso, const std::function<void(const QString &)> &scrivi) const
+{
     const std::lock_guard<std::mutex> unaAllaVolta(copieInCorso());
     const QDir dir(cartella());
     if (!QDir().mkpath(dir.path()))
@@ -108,7 +138,7 @@ QString CopieArchivio::copia(const QDateTime &adesso, const std::atomic<bool> *i
     while (QFileInfo::exists(dir.filePath(nome(adesso, ordine))))
         ++ordine;
     const QString fatta = nome(adesso, ordine);
-    CopiaArchivio(m_archivio, dir.filePath(fatta), interrompi);
+    scrivi(dir.filePath(fatta));
     QStringList vecchie = copie();
     vecchie.removeAll(fatta);
     // A copy that cannot be removed only takes room: the new one is there all the same.

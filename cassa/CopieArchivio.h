@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
 
 class Messaggi;
 
@@ -31,8 +32,14 @@ public:
     // Raises ErroreArchivio; the archive and the copies already there are left as they were.
     QString copia(const QDateTime &adesso, const std::atomic<bool> *interrompi = nullptr) const;
 
+    // The archive's file as it stands, byte for byte, kept as a copy named for `adesso`: what a
+    // restore is about to replace, damaged or not. Raises ErroreArchivio.
+    QString conserva(const QDateTime &adesso) const;
+
 private:
     QString nome(const QDateTime &momento, int ordine) const;
+    // One copy written by `scrivi` into the path it is given, named and pruned as above.
+    QString fai(const QDateTime &adesso, const std::function<void(const QString &)> &scrivi) const;
     QString m_archivio;
 };
 

@@ -5,8 +5,10 @@
 #include "app/IstanzaUnica.h"
 #include "app/MenuGriglia.h"
 #include "app/frmZentovo.h"
+#include "cassa/CopieArchivio.h"
 #include "cassa/ScritturaCassa.h"
 #include "register/GrigliaMese.h"
+#include "store/ControlloIntegrita.h"
 #include "store/Istruzione.h"
 #include "store/Registrazioni.h"
 #include "store/TotaliCassa.h"
@@ -93,6 +95,38 @@ void riempi(ArchivioDati &a)
                             QDate(2004, 12, 1), QDate(2005, 1, 1)});
 }
 
+// An archive with pages enough that a change of all its entries cannot stay in the writer's
+// memory; returns the description of entry 1.
+QString archivioDaInterrompere(const QString &percorso)
+{
+    ArchivioDati archivio(percorso);
+    riempi(archivio);
+    Transazione transazione(archivio);
+    for (qint32 n = 1000; n < 3000; ++n)
+        InserisciRegistrazione(archivio, Registrazione(n, QStringLiteral("10/06/2004"), QString(200, u'x')));
+    transazione.conferma();
+    RiallineaTotaliMesi(archivio, {QDate(2004, 6, 1)});
+    return *CercaRegistrazione(archivio, 1)->operazione;
+}
+
+// A writer killed in the middle of a change of every entry: the archive half written, its journal
+// left beside it.
+void interrompiUnaScrittura(const QString &percorso)
+{
+    QProcess scrittore;
+    scrittore.start(QStringLiteral("python3"),
+                    {QStringLiteral("-c"),
+                     QStringLiteral("import os, sqlite3, sys\n"
+                                    "db = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+                                    "db.execute('PRAGMA cache_size = 1')\n"
+                                    "db.execute('BEGIN')\n"
+                                    "db.execute('UPDATE \"Zentovo\" SET \"Operazione\" = \\'persa\\'')\n"
+                                    "os._exit(0)\n"),
+                     percorso});
+    QVERIFY(scrittore.waitForFinished());
+    QVERIFY(QFileInfo::exists(percorso + QStringLiteral("-journal")));
+}
+
 // The CSV read back with Python's own csv reader and compared field by field with the archive,
 // read with Python's sqlite3.
 void confrontaConPython(const QString &csv, const QString &archivio, const QString &dal, const QString &al)
@@ -157,6 +191,9 @@ private slots:
     void comandiConLaFinestraAperta();
     void dopoUnArresto_data();
     void dopoUnArresto();
+    void ripristino();
+    void ripristinoRifiutato_data();
+    void ripristinoRifiutato();
     void verificaDiTotaliFuoriPasso();
     void comeDallaFinestra();
 };
@@ -281,31 +318,8 @@ void TestRigaDiComando::dopoUnArresto()
     QFETCH(bool, finestraAperta);
     QTemporaryDir cartella;
     const QString a = cartella.filePath(QStringLiteral("ZENTOVO.MDB"));
-    QString operazione;
-    {
-        ArchivioDati archivio(a);
-        riempi(archivio);
-        // Pages enough that the change cannot stay in the writer's memory: the archive itself is
-        // half written when the writer dies.
-        Transazione transazione(archivio);
-        for (qint32 n = 1000; n < 3000; ++n)
-            InserisciRegistrazione(archivio, Registrazione(n, QStringLiteral("10/06/2004"), QString(200, u'x')));
-        transazione.conferma();
-        RiallineaTotaliMesi(archivio, {QDate(2004, 6, 1)});
-        operazione = *CercaRegistrazione(archivio, 1)->operazione;
-    }
-    QProcess scrittore;
-    scrittore.start(QStringLiteral("python3"),
-                    {QStringLiteral("-c"),
-                     QStringLiteral("import os, sqlite3, sys\n"
-                                    "db = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
-                                    "db.execute('PRAGMA cache_size = 1')\n"
-                                    "db.execute('BEGIN')\n"
-                                    "db.execute('UPDATE \"Zentovo\" SET \"Operazione\" = \\'persa\\'')\n"
-                                    "os._exit(0)\n"),
-                     a});
-    QVERIFY(scrittore.waitForFinished());
-    QVERIFY(QFileInfo::exists(a + QStringLiteral("-journal")));
+    const QString operazione = archivioDaInterrompere(a);
+    interrompiUnaScrittura(a);
     IstanzaUnica finestra(cartella.path());
     if (finestraAperta)
         QCOMPARE(finestra.acquisisci(), IstanzaUnica::Esito::Acquisita);
@@ -325,6 +339,97 @@ void TestRigaDiComando::dopoUnArresto()
     QVERIFY(!QFileInfo::exists(a + QStringLiteral("-journal")));
     ArchivioDati letta(a, ArchivioDati::Accesso::SolaLettura);
     QCOMPARE(*CercaRegistrazione(letta, 1)->operazione, operazione);
+}
+
+// A copy put back after a crash: the journal the crash left is played onto the archive it
+// belongs to, which is kept among the copies, and never onto the copy put back.
+void TestRigaDiComando::ripristino()
+{
+    QTemporaryDir cartella;
+    const QString a = cartella.filePath(QStringLiteral("ZENTOVO.MDB"));
+    const QString operazione = archivioDaInterrompere(a);
+    const QString copia = cartella.filePath(QStringLiteral("copia di ieri.mdb"));
+    QCOMPARE(zentovo({"--archivio", a, "--copia", copia}).codice, 0);
+    const QByteArray copiaPrima = contenuto(copia);
+    {
+        ArchivioDati archivio(a);
+        InserisciRegistrazioneConTotali(archivio, Registrazione(5000, "01/07/2004", "dopo la copia", "1,00"));
+    }
+    interrompiUnaScrittura(a);
+
+    const EsitoProgramma esito = zentovo({"--archivio", a, "--ripristina", copia});
+    QVERIFY2(esito.codice == 0, qPrintable(esito.errori));
+    QVERIFY(esito.uscita.contains(QStringLiteral("ripristinato dalla copia %1.").arg(copia)));
+    QCOMPARE(contenuto(copia), copiaPrima);
+    QVERIFY(!QFileInfo::exists(a + QStringLiteral("-journal")));
+    {
+        ArchivioDati letta(a, ArchivioDati::Accesso::SolaLettura);
+        QVERIFY(ArchivioIntegro(letta));
+        QVERIFY(!CercaRegistrazione(letta, 5000));
+        QCOMPARE(*CercaRegistrazione(letta, 1)->operazione, operazione);
+    }
+    const QStringList conservati = CopieArchivio(a).copie();
+    QCOMPARE(conservati.size(), 1);
+    {
+        ArchivioDati conservato(QDir(CopieArchivio(a).cartella()).filePath(conservati.first()),
+                                ArchivioDati::Accesso::SolaLettura);
+        QCOMPARE(*CercaRegistrazione(conservato, 5000)->operazione, QStringLiteral("dopo la copia"));
+        QCOMPARE(*CercaRegistrazione(conservato, 1)->operazione, operazione);
+    }
+    QCOMPARE(zentovo({"--archivio", a, "--verifica"}).codice, 0);
+}
+
+void TestRigaDiComando::ripristinoRifiutato_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<QString>("errore");
+    QTest::newRow("programma aperto") << "aperto"
+                                      << "il programma è aperto sull'archivio {archivio}: chiuderlo e riprovare.";
+    QTest::newRow("copia mancante") << "mancante"
+                                    << "la copia {copia} non esiste.";
+    QTest::newRow("copia danneggiata") << "danneggiata"
+                                       << "la copia {copia} è danneggiata: non ha superato la verifica. L'archivio "
+                                          "non è stato toccato.";
+    QTest::newRow("file che non è un archivio")
+        << "estraneo"
+        << "impossibile usare la copia {copia}: Il file non è un archivio di dati. (codice errore 26) L'archivio non "
+           "è stato toccato.";
+}
+
+// One line, and the archive and its folder exactly as they were.
+void TestRigaDiComando::ripristinoRifiutato()
+{
+    QFETCH(QString, caso);
+    QFETCH(QString, errore);
+    ArchivioProva prova;
+    riempi(prova.archivio());
+    const QString a = prova.percorso();
+    const QString copia = prova.cartella() + QStringLiteral("/copia.mdb");
+    if (caso == QStringLiteral("estraneo")) {
+        QFile file(copia);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(8192, 'x'));
+    } else if (caso != QStringLiteral("mancante")) {
+        QCOMPARE(zentovo({"--archivio", a, "--copia", copia}).codice, 0);
+    }
+    if (caso == QStringLiteral("danneggiata")) {
+        QFile file(copia);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.seek(file.size() - 4096));
+        file.write(QByteArray(4096, '\xff'));
+    }
+    IstanzaUnica finestra(prova.cartella());
+    if (caso == QStringLiteral("aperto"))
+        QCOMPARE(finestra.acquisisci(), IstanzaUnica::Esito::Acquisita);
+    const QByteArray prima = contenuto(a);
+    const QStringList file = QDir(prova.cartella()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+    const EsitoProgramma esito = zentovo({"--archivio", a, "--ripristina", copia});
+    QCOMPARE(esito.codice, 1);
+    QCOMPARE(esito.errori,
+             QStringLiteral("zentovo: %1\n").arg(QString(errore).replace("{archivio}", a).replace("{copia}", copia)));
+    QCOMPARE(contenuto(a), prima);
+    QCOMPARE(QDir(prova.cartella()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), file);
 }
 
 // While the program's window holds the archive and its lock, the command line reads it: the CSV of
