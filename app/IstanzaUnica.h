@@ -4,7 +4,8 @@
 #include <QString>
 
 // Keeps a second copy of the program from starting: a lock file in the program's folder,
-// held for the whole run. A lock left by a copy that crashed is taken over.
+// held for the whole run. A lock left by a copy that crashed is taken over, and so is one that a
+// copy stopped dead while writing it.
 class IstanzaUnica {
 public:
     enum class Esito {
@@ -19,5 +20,6 @@ public:
     QString motivo() const;
 
 private:
+    QString m_percorso;
     QLockFile m_blocco;
 };

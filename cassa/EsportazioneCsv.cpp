@@ -1,10 +1,11 @@
 #include "EsportazioneCsv.h"
 
 #include "TotaliRegistro.h"
+#include "core/SostituzioneFile.h"
 #include "store/Registrazioni.h"
 
+#include <QFile>
 #include <QIODevice>
-#include <QSaveFile>
 
 #include <charconv>
 
@@ -139,11 +140,19 @@ void ScriviCsv(ArchivioDati &archivio, QDate dal, QDate al, QIODevice &uscita)
 
 bool EsportaCsv(ArchivioDati &archivio, QDate dal, QDate al, const QString &percorso)
 {
-    QSaveFile file(percorso);
-    if (!file.open(QIODevice::WriteOnly))
+    FileProvvisorio provvisorio(percorso, "zentovo-esporta-", QStringLiteral(".csv"));
+    if (!provvisorio.valido())
         return false;
-    ScriviCsv(archivio, dal, al, file);
-    return file.commit();
+    {
+        QFile file(provvisorio.percorso());
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+        ScriviCsv(archivio, dal, al, file);
+        file.close();
+        if (file.error() != QFileDevice::NoError)
+            return false;
+    }
+    return provvisorio.sostituisci(percorso);
 }
 
 QString MotivoFileNonScritto()

@@ -9,7 +9,7 @@
 // The beginnings of the names of the program's temporary files, by which those of a run that
 // died are recognised.
 inline constexpr const char *PrefissiFileProvvisori[] = {"copia-in-corso-", "zentovo-nuovo-", "zentovo-conversione-",
-                                                         "zentovo-stampa-"};
+                                                         "zentovo-stampa-", "zentovo-esporta-"};
 
 // A temporary file beside its destination, "<prefisso>XXXXXX<suffisso>", made empty. While it lives
 // it is locked, so that no start of the program takes it for one left by a run that died; it is

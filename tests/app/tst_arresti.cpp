@@ -1,0 +1,191 @@
+// Files written for the user, with the program stopped dead at each of its writes, flushes and
+// renames in turn (a crash, a power cut): under the file's name stands either what stood there
+// before or the whole new file, and the next start leaves no temporary file behind.
+
+#include "support/ArchivioProva.h"
+#include "support/FileProva.h"
+#include "support/MessaggiFinti.h"
+
+#include "app/Avvio.h"
+#include "store/ControlloIntegrita.h"
+#include "store/CopiaArchivio.h"
+#include "store/Istruzione.h"
+#include "store/Registrazioni.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QByteArray contenuto(const QString &percorso)
+{
+    QFile file(percorso);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void scrivi(const QString &percorso, const QByteArray &dati)
+{
+    QFile file(percorso);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(dati);
+}
+
+qint64 voci(const QString &archivio)
+{
+    try {
+        ArchivioDati a(archivio, ArchivioDati::Accesso::SolaLettura);
+        if (!ArchivioIntegro(a))
+            return -1;
+        Istruzione q(a, "SELECT count(*) FROM \"Zentovo\"");
+        q.passo();
+        return q.intero(0);
+    } catch (const ErroreArchivio &) {
+        return -1;
+    }
+}
+
+// A small cash book: `quante` entries in March 2004.
+void riempi(const QString &percorso, int quante)
+{
+    ArchivioDati a(percorso);
+    Transazione transazione(a);
+    for (int n = 1; n <= quante; ++n)
+        InserisciRegistrazione(a,
+                               Registrazione(n, QStringLiteral("%1/03/2004").arg(n % 28 + 1, 2, 10, QLatin1Char('0')),
+                                             QStringLiteral("Operazione %1").arg(n), QStringLiteral("12,50")));
+    transazione.conferma();
+}
+
+// The program run with the stopping library: stopped before its `al`-th step, or, with 0, run
+// to the end. True when it ran to the end.
+bool esegui(const QStringList &argomenti, long al)
+{
+    QProcess processo;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(ZENTOVO_ARRESTO));
+    ambiente.insert(QStringLiteral("ZENTOVO_ARRESTO_AL"), QString::number(al));
+    processo.setProcessEnvironment(ambiente);
+    processo.start(QStringLiteral(ZENTOVO_PROGRAMMA), argomenti);
+    processo.waitForFinished(60000);
+    return processo.exitStatus() == QProcess::NormalExit && processo.exitCode() == 0;
+}
+
+QStringList fileNellaCartella(const QString &cartella)
+{
+    QStringList file = QDir(cartella).entryList(QDir::Files | QDir::Hidden);
+    file.removeAll(QStringLiteral("zentovo.lock"));
+    file.sort();
+    return file;
+}
+
+// An archive of 40 entries, a copy of it, and what `comando` writes over: a file already there
+// (an archive of 3 entries for a copy, a text for the PDF and the CSV), or, for a restore, the
+// archive itself, replaced by a copy of 3 entries.
+struct Prova {
+    QTemporaryDir cartella;
+    QString archivio = cartella.filePath(QStringLiteral("ZENTOVO.MDB"));
+    QString uscita = cartella.filePath(QStringLiteral("uscita"));
+    QStringList argomenti{QStringLiteral("--archivio"), archivio};
+    QByteArray prima;
+
+    explicit Prova(const QString &comando)
+    {
+        riempi(archivio, 40);
+        const QString copia = cartella.filePath(QStringLiteral("copia.mdb"));
+        riempi(cartella.filePath(QStringLiteral("altro.mdb")), 3);
+        if (comando == QStringLiteral("ripristino")) {
+            QFile::rename(cartella.filePath(QStringLiteral("altro.mdb")), copia);
+            uscita = archivio;
+            argomenti << QStringLiteral("--ripristina") << copia;
+        } else {
+            CopiaArchivio(archivio, copia);
+            if (comando == QStringLiteral("copia")) {
+                QFile::rename(cartella.filePath(QStringLiteral("altro.mdb")), uscita);
+                argomenti << QStringLiteral("--copia") << uscita;
+            } else {
+                QFile::remove(cartella.filePath(QStringLiteral("altro.mdb")));
+                scrivi(uscita, "il file di prima");
+                if (comando == QStringLiteral("pdf"))
+                    argomenti << QStringLiteral("--stampa-pdf") << QStringLiteral("2004-03") << uscita;
+                else
+                    argomenti << QStringLiteral("--esporta-csv") << QStringLiteral("2004") << uscita;
+            }
+        }
+        prima = contenuto(uscita);
+    }
+};
+
+} // namespace
+
+class TestArresti : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("Il programma sotto AddressSanitizer non accetta una libreria caricata prima della sua");
+#endif
+    }
+
+    void aOgniPasso_data()
+    {
+        QTest::addColumn<QString>("comando");
+        QTest::newRow("copia su un file esistente") << "copia";
+        QTest::newRow("stampa in PDF su un file esistente") << "pdf";
+        QTest::newRow("esportazione CSV su un file esistente") << "csv";
+        QTest::newRow("ripristino di una copia") << "ripristino";
+    }
+    void aOgniPasso()
+    {
+        QFETCH(QString, comando);
+        // What the command writes when it runs to the end, to tell a whole new file.
+        QByteArray intero;
+        {
+            const Prova prova(comando);
+            QVERIFY(esegui(prova.argomenti, 0));
+            intero = contenuto(prova.uscita);
+        }
+        for (long al = 1;; ++al) {
+            const Prova prova(comando);
+            const bool finito = esegui(prova.argomenti, al);
+            const QByteArray dopo = contenuto(prova.uscita);
+            const QString passo = QStringLiteral("%1, fermato al passo %2").arg(comando).arg(al);
+            if (comando == QStringLiteral("copia"))
+                QVERIFY2(dopo == prova.prima || voci(prova.uscita) == 40, qPrintable(passo));
+            else if (comando == QStringLiteral("ripristino"))
+                QVERIFY2(dopo == prova.prima || voci(prova.uscita) == 3, qPrintable(passo));
+            else if (comando == QStringLiteral("pdf"))
+                // Each PDF carries the moment it was made.
+                QVERIFY2(dopo == prova.prima || (dopo.startsWith("%PDF") && dopo.trimmed().endsWith("%%EOF")),
+                         qPrintable(passo));
+            else
+                QVERIFY2(dopo == prova.prima || dopo == intero, qPrintable(passo));
+            // The next start, a while later, takes away what the stopped run was writing.
+            if (QFile lock(prova.cartella.filePath(QStringLiteral("zentovo.lock"))); lock.open(QIODevice::ReadWrite))
+                lock.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime);
+            {
+                MessaggiFinti messaggi;
+                Avvio avvio(prova.archivio, messaggi);
+                QVERIFY2(avvio.apri(), qPrintable(passo));
+            }
+            QStringList attesi{QStringLiteral("ZENTOVO.MDB"), QStringLiteral("copia.mdb")};
+            if (comando != QStringLiteral("ripristino"))
+                attesi << QStringLiteral("uscita");
+            attesi.sort();
+            QCOMPARE(fileNellaCartella(prova.cartella.path()), attesi);
+            for (const QString &nome : fileNellaCartella(prova.cartella.filePath(QStringLiteral("Copie"))))
+                QVERIFY2(nome.startsWith(QStringLiteral("ZENTOVO-")), qPrintable(passo + QStringLiteral(": ") + nome));
+            if (finito)
+                break;
+            QVERIFY2(al < 2000, "il comando non arriva mai alla fine");
+        }
+    }
+};
+
+QTEST_MAIN(TestArresti)
+#include "tst_arresti.moc"
