@@ -127,7 +127,11 @@ class TestArresti : public QObject {
 private slots:
     void initTestCase()
     {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+        QSKIP("Il programma sotto AddressSanitizer non accetta una libreria caricata prima della sua");
+#endif
+#elif defined(__SANITIZE_ADDRESS__)
         QSKIP("Il programma sotto AddressSanitizer non accetta una libreria caricata prima della sua");
 #endif
     }
