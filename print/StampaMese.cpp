@@ -6,9 +6,12 @@
 #include "core/Calendario.h"
 #include "core/Formato.h"
 #include "core/Messaggi.h"
+#include "core/SostituzioneFile.h"
 
 #include <QPageSize>
 #include <QPrinter>
+
+#include <optional>
 
 namespace {
 
@@ -179,6 +182,28 @@ bool StampaMese(Messaggi &messaggi, SceltaStampante &scelta, const DatiStampaMes
         AvvisaErrore(messaggi);
         return false;
     }
-    SuperficieStampante superficie(stampante);
-    return EseguiStampa(messaggi, superficie, dati);
+    // Printed into a PDF file, the file takes its name only when whole.
+    const QString file = stampante.outputFormat() == QPrinter::PdfFormat ? stampante.outputFileName() : QString();
+    std::optional<FileProvvisorio> provvisorio;
+    if (!file.isEmpty()) {
+        provvisorio.emplace(file, "zentovo-stampa-", QStringLiteral(".pdf"));
+        // A folder that cannot be written fails the job itself, as any printer that refuses it.
+        if (provvisorio->valido())
+            stampante.setOutputFileName(provvisorio->percorso());
+        else
+            provvisorio.reset();
+    }
+    bool stampato = false;
+    {
+        SuperficieStampante superficie(stampante);
+        stampato = EseguiStampa(messaggi, superficie, dati);
+    }
+    if (!provvisorio)
+        return stampato;
+    stampante.setOutputFileName(file);
+    if (stampato && !provvisorio->sostituisci(file)) {
+        AvvisaErrore(messaggi);
+        return false;
+    }
+    return stampato;
 }

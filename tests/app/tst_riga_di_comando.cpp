@@ -541,6 +541,8 @@ void TestRigaDiComando::comeDallaFinestra()
         QCOMPARE(altro.pagine, stampato.pagine);
         QCOMPARE(altro.testo, stampato.testo);
     }
+    // Each file took its name whole: nothing was left under a temporary one.
+    QCOMPARE(QDir(cartella.path()).entryList({QStringLiteral("zentovo-*")}, QDir::Files | QDir::Hidden), QStringList());
 }
 
 QTEST_MAIN(TestRigaDiComando)
