@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QPaintEngine>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QStandardPaths>
@@ -79,8 +80,15 @@ void MenuGriglia::anteprima()
     anteprima.setObjectName(QStringLiteral("dlgAnteprima"));
     // Every page shown, and every page printed from here, is drawn by the print itself.
     connect(&anteprima, &QPrintPreviewDialog::paintRequested, this, [this, &dati](QPrinter *foglio) {
-        SuperficieStampante superficie(*foglio);
-        EseguiStampa(m_messaggi, superficie, dati);
+        const auto stampa = [&] {
+            SuperficieStampante superficie(*foglio);
+            return EseguiStampa(m_messaggi, superficie, dati);
+        };
+        // Only a job into a PDF file writes one; the pages shown are drawn for the screen.
+        if (foglio->paintEngine()->type() == QPaintEngine::Pdf)
+            StampaNelFileIntero(m_messaggi, *foglio, stampa);
+        else
+            stampa();
     });
     // Not placed here: its size is known only once its pages are laid out, as it is shown, and the
     // dialog then centres itself over the main window, whole on the screen.

@@ -182,7 +182,14 @@ bool StampaMese(Messaggi &messaggi, SceltaStampante &scelta, const DatiStampaMes
         AvvisaErrore(messaggi);
         return false;
     }
-    // Printed into a PDF file, the file takes its name only when whole.
+    return StampaNelFileIntero(messaggi, stampante, [&] {
+        SuperficieStampante superficie(stampante);
+        return EseguiStampa(messaggi, superficie, dati);
+    });
+}
+
+bool StampaNelFileIntero(Messaggi &messaggi, QPrinter &stampante, const std::function<bool()> &stampa)
+{
     const QString file = stampante.outputFormat() == QPrinter::PdfFormat ? stampante.outputFileName() : QString();
     std::optional<FileProvvisorio> provvisorio;
     if (!file.isEmpty()) {
@@ -193,11 +200,7 @@ bool StampaMese(Messaggi &messaggi, SceltaStampante &scelta, const DatiStampaMes
         else
             provvisorio.reset();
     }
-    bool stampato = false;
-    {
-        SuperficieStampante superficie(stampante);
-        stampato = EseguiStampa(messaggi, superficie, dati);
-    }
+    const bool stampato = stampa();
     if (!provvisorio)
         return stampato;
     stampante.setOutputFileName(file);

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class Messaggi;
 class QPrinter;
 class SceltaStampante;
@@ -40,3 +42,8 @@ bool EseguiStampa(Messaggi &messaggi, SuperficieStampa &superficie, const DatiSt
 bool StampaMese(Messaggi &messaggi, SceltaStampante &scelta, const DatiStampaMese &dati);
 // The same on a printer set up by the caller (its output file, for example).
 bool StampaMese(Messaggi &messaggi, SceltaStampante &scelta, const DatiStampaMese &dati, QPrinter &stampante);
+
+// Runs `stampa`, a job on `stampante`. Into a PDF file, the file takes its name only when whole:
+// the job writes a temporary file beside it. False when the job failed (it has said so) or the
+// file could not take its name (said here).
+bool StampaNelFileIntero(Messaggi &messaggi, QPrinter &stampante, const std::function<bool()> &stampa);
