@@ -85,13 +85,11 @@ ArchivioDati *Avvio::apri()
     switch (m_istanza.acquisisci()) {
     case IstanzaUnica::Esito::Acquisita: break;
     case IstanzaUnica::Esito::AltraCopia:
-        m_messaggi.beep();
-        m_messaggi.mostra(QStringLiteral("Applicazione già attiva!"), titolo, Messaggi::Icona::Esclamazione,
+        m_messaggi.avvisa(QStringLiteral("Applicazione già attiva!"), titolo, Messaggi::Icona::Esclamazione,
                           Messaggi::Pulsanti::Ok);
         return nullptr;
     case IstanzaUnica::Esito::Impossibile:
-        m_messaggi.beep();
-        m_messaggi.mostra(QStringLiteral("Impossibile avviare il programma dalla cartella\r%1\r\r%2\r\rL'archivio "
+        m_messaggi.avvisa(QStringLiteral("Impossibile avviare il programma dalla cartella\r%1\r\r%2\r\rL'archivio "
                                          "non è stato aperto.")
                               .arg(QDir::toNativeSeparators(m_cartella), m_istanza.motivo()),
                           titolo, Messaggi::Icona::Esclamazione, Messaggi::Pulsanti::Ok);
@@ -142,8 +140,7 @@ QString PercorsoArchivio(const QString &cartella)
 
 void MostraArchivioInutilizzabile(Messaggi &messaggi, const QString &percorso, int codice)
 {
-    messaggi.beep();
-    messaggi.mostra(QStringLiteral("Impossibile usare l'archivio\r%1\r\r%2\r\rCodice errore = %3")
+    messaggi.avvisa(QStringLiteral("Impossibile usare l'archivio\r%1\r\r%2\r\rCodice errore = %3")
                         .arg(QDir::toNativeSeparators(percorso), MotivoArchivioInutilizzabile(codice, percorso))
                         .arg(codice),
                     titolo, Messaggi::Icona::Esclamazione, Messaggi::Pulsanti::Ok);

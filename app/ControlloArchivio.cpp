@@ -109,9 +109,7 @@ void ControlloArchivio::concludi()
     }
     if (!riuscito) {
         // The archive is sound and stays as it was: only the totals brought forward may be off.
-        m_messaggi.beep();
-        m_messaggi.mostra(TestoErroreTabella(QStringLiteral("Totali di Cassa"), codice), QStringLiteral("ZENTOVO"),
-                          Messaggi::Icona::Esclamazione);
+        m_messaggi.erroreTabella(QStringLiteral("Totali di Cassa"), codice, QStringLiteral("ZENTOVO"));
     }
     emit archivioIntegro();
 }

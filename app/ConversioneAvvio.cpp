@@ -68,8 +68,7 @@ Esito convertiConAvanzamento(const QString &jet, const QString &archivio)
 
 void mostra(Messaggi &messaggi, const QString &testo, Messaggi::Icona icona = Messaggi::Icona::Esclamazione)
 {
-    messaggi.beep();
-    messaggi.mostra(testo, titolo, icona);
+    messaggi.avvisa(testo, titolo, icona);
 }
 
 // The original back under the archive's name; said when it cannot be.
@@ -95,8 +94,7 @@ bool ConvertiArchivioJetAllAvvio(const QString &archivio, FormatoJet formato, Me
     }
     const QString originale = NomeOriginaleJet(archivio);
     const QString nomeOriginale = QFileInfo(originale).fileName();
-    messaggi.beep();
-    if (messaggi.mostra(QStringLiteral("Il file\r%1\rè un archivio di Microsoft Access, %2, non ancora un archivio "
+    if (messaggi.avvisa(QStringLiteral("Il file\r%1\rè un archivio di Microsoft Access, %2, non ancora un archivio "
                                        "di Zentovo.\r\rVuoi convertirlo? Registrazioni, totali, descrizioni, codici "
                                        "Iva e parametri vengono copiati in un nuovo archivio e controllati; il file "
                                        "originale resta intatto accanto, con il nome %3.")

@@ -67,8 +67,7 @@ void MenuGriglia::esporta(QDate dal, QDate al, const QString &titoloDialogo, con
     }
     if (errore.isEmpty())
         return;
-    m_messaggi.beep();
-    m_messaggi.mostra(errore, titolo(), Messaggi::Icona::Esclamazione);
+    m_messaggi.avvisa(errore, titolo(), Messaggi::Icona::Esclamazione);
 }
 
 void MenuGriglia::anteprima()

@@ -280,23 +280,23 @@ void frmZentovo::creaBarraComandi()
 
     connect(findChild<QPushButton *>("cmdEsci"), &QPushButton::clicked, this, &QWidget::close);
     connect(findChild<QPushButton *>("cmdInfo"), &QPushButton::clicked, this, [this] {
-        m_messaggi.cursoreAttesa();
+        CursoreAttesa attesa(m_messaggi);
         FRMINFO info(this);
-        m_messaggi.cursoreNormale();
+        attesa.termina(); // the hourglass would cover the window being used
         info.exec();
     });
     connect(findChild<QPushButton *>("cmdServizi"), &QPushButton::clicked, this, &frmZentovo::cmdServizi_Click);
     connect(findChild<QPushButton *>("cmdCodiciIva"), &QPushButton::clicked, this, [this] {
-        m_messaggi.cursoreAttesa();
+        CursoreAttesa attesa(m_messaggi);
         frmCodiciIva codici(m_archivio, m_messaggi, this);
-        m_messaggi.cursoreNormale();
+        attesa.termina();
         codici.exec();
     });
     connect(findChild<QPushButton *>("cmdSituazioneIva"), &QPushButton::clicked, this, [this] {
-        m_messaggi.cursoreAttesa();
+        CursoreAttesa attesa(m_messaggi);
         frmSituazioneIva situazione(m_archivio, m_messaggi, findChild<QComboBox *>("cmbAnno")->currentText(),
                                     m_ivaTrimestrale, this);
-        m_messaggi.cursoreNormale();
+        attesa.termina();
         situazione.exec();
     });
     connect(findChild<QPushButton *>("cmdCopia"), &QPushButton::clicked, this, [this] { m_vista->cmdCopia_Click(); });
@@ -327,8 +327,7 @@ void frmZentovo::avvia(QDate oggi)
     m_vista->CaricaMese(m_vista->MeseCorrente());
     // A later year has just been offered; an earlier one is a clock set wrong.
     if (oggi.year() < PrimoAnnoGestito) {
-        m_messaggi.beep();
-        m_messaggi.mostra(QStringLiteral("L'anno %1 non è tra gli anni gestiti (dal %2 al %3): viene mostrato il "
+        m_messaggi.avvisa(QStringLiteral("L'anno %1 non è tra gli anni gestiti (dal %2 al %3): viene mostrato il "
                                          "mese corrente del %4.")
                               .arg(oggi.year())
                               .arg(PrimoAnnoGestito)
@@ -348,8 +347,7 @@ void frmZentovo::proponiAnnoCorrente(int anno)
     ImpostaUltimoAnnoGestito(impostazioni.ultimoAnnoGestito());
     if (anno <= UltimoAnnoGestito())
         return;
-    m_messaggi.beep();
-    if (m_messaggi.mostra(QStringLiteral("L'anno %1 non è tra gli anni gestiti (dal %2 al %3). Vuoi estendere gli anni "
+    if (m_messaggi.avvisa(QStringLiteral("L'anno %1 non è tra gli anni gestiti (dal %2 al %3). Vuoi estendere gli anni "
                                          "gestiti fino al %1?")
                               .arg(anno)
                               .arg(PrimoAnnoGestito)
@@ -359,8 +357,7 @@ void frmZentovo::proponiAnnoCorrente(int anno)
         return;
     ImpostaUltimoAnnoGestito(anno);
     if (!impostazioni.salvaUltimoAnnoGestito(anno)) {
-        m_messaggi.beep();
-        m_messaggi.mostra(QStringLiteral("Gli anni gestiti arrivano al %1 solo fino alla chiusura del programma: il "
+        m_messaggi.avvisa(QStringLiteral("Gli anni gestiti arrivano al %1 solo fino alla chiusura del programma: il "
                                          "file\r%2\rnon può essere scritto.")
                               .arg(anno)
                               .arg(QDir::toNativeSeparators(impostazioni.percorso())),
@@ -376,10 +373,10 @@ void frmZentovo::cmdStampa_Click()
 
 void frmZentovo::cmdServizi_Click()
 {
-    m_messaggi.cursoreAttesa();
     {
+        CursoreAttesa attesa(m_messaggi);
         frmParametri parametri(m_archivio, m_messaggi, m_archivio.percorso(), this);
-        m_messaggi.cursoreNormale(); // the hourglass would cover the window being used
+        attesa.termina();
         parametri.exec();
     }
     // The parameters or the archive may have changed: everything shown follows them.
@@ -398,9 +395,7 @@ void frmZentovo::Carica_parametri_predefiniti()
         }
         m_area->rigaIva().impostaCodiceIvaStandard(m_codiceIvaStandard);
     } catch (const ErroreArchivio &errore) {
-        m_messaggi.beep();
-        m_messaggi.mostra(TestoErroreTabella(QStringLiteral("Parametri"), errore.codice()), windowTitle().toUpper(),
-                          Messaggi::Icona::Esclamazione);
+        m_messaggi.erroreTabella(QStringLiteral("Parametri"), errore.codice(), windowTitle().toUpper());
     }
 }
 

@@ -21,10 +21,11 @@ namespace {
 // Says nothing and waits for nothing: only the load is measured.
 class MessaggiMuti : public Messaggi {
 public:
-    Risposta mostra(const QString &, const QString &, Icona, Pulsanti) override { return Risposta::Ok; }
     void beep() override {}
-    void cursoreAttesa() override {}
-    void cursoreNormale() override {}
+
+protected:
+    Risposta mostraFinestra(const QString &, const QString &, Icona, Pulsanti) override { return Risposta::Ok; }
+    void mostraAttesa(bool) override {}
 };
 
 // The months of 2004 measured, by tab, and the entries each keeps; May is left empty, to be

@@ -54,9 +54,8 @@ bool ConfermaModifiche(bool modificato, FinestraRecord &finestra, Messaggi &mess
 {
     if (!modificato)
         return true;
-    messaggi.beep();
     const auto risposta =
-        messaggi.mostra(QStringLiteral("Vuoi mantenere le modifiche?"), QStringLiteral("DATI MODIFICATI!"),
+        messaggi.avvisa(QStringLiteral("Vuoi mantenere le modifiche?"), QStringLiteral("DATI MODIFICATI!"),
                         Messaggi::Icona::Domanda, Messaggi::Pulsanti::SiNo);
     if (risposta != Messaggi::Risposta::Si)
         return true;

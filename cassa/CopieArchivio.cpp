@@ -149,8 +149,7 @@ QString CopieArchivio::fai(const QDateTime &adesso, const std::function<void(con
 
 void AvvisaCopiaNonRiuscita(Messaggi &messaggi, const QString &titolo, const QString &cartella, int codice)
 {
-    messaggi.beep();
-    messaggi.mostra(QStringLiteral("La copia di sicurezza dell'archivio non è stata fatta nella cartella\r%1\r\r%2\r\r"
+    messaggi.avvisa(QStringLiteral("La copia di sicurezza dell'archivio non è stata fatta nella cartella\r%1\r\r%2\r\r"
                                    "L'archivio non è stato toccato.\r\rCodice errore = %3")
                         .arg(QDir::toNativeSeparators(cartella), motivo(codice))
                         .arg(codice),

@@ -320,8 +320,7 @@ bool ControllaPercentuale(QLineEdit *campo, Messaggi &messaggi)
     }
     if (valida)
         return true;
-    messaggi.beep();
-    messaggi.mostra(QStringLiteral("VALORE ERRATO!"), QStringLiteral("Attenzione"), Messaggi::Icona::Esclamazione,
+    messaggi.avvisa(QStringLiteral("VALORE ERRATO!"), QStringLiteral("Attenzione"), Messaggi::Icona::Esclamazione,
                     Messaggi::Pulsanti::Ok);
     campo->setFocus();
     return false;

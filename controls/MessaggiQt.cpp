@@ -4,7 +4,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-Messaggi::Risposta MessaggiQt::mostra(const QString &testo, const QString &titolo, Icona icona, Pulsanti pulsanti)
+Messaggi::Risposta MessaggiQt::mostraFinestra(const QString &testo, const QString &titolo, Icona icona, Pulsanti pulsanti)
 {
     QMessageBox box(QApplication::activeWindow());
     // Messages separate their lines with carriage returns.
@@ -40,16 +40,10 @@ void MessaggiQt::beep()
     QApplication::beep();
 }
 
-void MessaggiQt::cursoreAttesa()
+void MessaggiQt::mostraAttesa(bool attesa)
 {
-    // One hourglass however many operations ask for it.
-    if (!QApplication::overrideCursor())
+    if (attesa)
         QApplication::setOverrideCursor(Qt::WaitCursor);
-}
-
-void MessaggiQt::cursoreNormale()
-{
-    // Restores every pending hourglass, so an early exit never leaves it on.
-    while (QApplication::overrideCursor())
+    else
         QApplication::restoreOverrideCursor();
 }

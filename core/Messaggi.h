@@ -4,6 +4,10 @@
 
 // Everything the program says to the user goes through here: the program shows real message
 // boxes, tests record the messages and answer the questions from a script.
+//
+// The hourglass pointer follows one rule: it is on while a wait guard (CursoreAttesa) lives,
+// and down while a message is open, so the user can point at the box; it comes back when the
+// box closes if the operation is still running.
 class Messaggi {
 public:
     enum class Icona { Nessuna, Esclamazione, Domanda, Informazione, Critico };
@@ -12,12 +16,23 @@ public:
 
     virtual ~Messaggi() = default;
 
-    virtual Risposta mostra(const QString &testo, const QString &titolo, Icona icona,
-                            Pulsanti pulsanti = Pulsanti::Ok) = 0;
+    Risposta mostra(const QString &testo, const QString &titolo, Icona icona, Pulsanti pulsanti = Pulsanti::Ok);
+    // A beep, then the message: how the program complains.
+    Risposta avvisa(const QString &testo, const QString &titolo, Icona icona = Icona::Esclamazione,
+                    Pulsanti pulsanti = Pulsanti::Ok)
+    {
+        beep();
+        return mostra(testo, titolo, icona, pulsanti);
+    }
+    // A failure in reading or writing a table.
+    void erroreTabella(const QString &tabella, int codice, const QString &titolo,
+                       Icona icona = Icona::Esclamazione);
     virtual void beep() = 0;
-    // The hourglass pointer during database loads and writes.
-    virtual void cursoreAttesa() = 0;
-    virtual void cursoreNormale() = 0;
+
+protected:
+    virtual Risposta mostraFinestra(const QString &testo, const QString &titolo, Icona icona, Pulsanti pulsanti) = 0;
+    // Only the wait guard and the message's own pause change the pointer.
+    virtual void mostraAttesa(bool attesa) = 0;
 
 private:
     friend class CursoreAttesa;
@@ -31,26 +46,47 @@ inline QString TestoErroreTabella(const QString &tabella, int codice)
     return QStringLiteral("Errore nell'accesso alla tabella '%1'\r\rCodice errore = %2").arg(tabella).arg(codice);
 }
 
+inline Messaggi::Risposta Messaggi::mostra(const QString &testo, const QString &titolo, Icona icona,
+                                           Pulsanti pulsanti)
+{
+    const bool inAttesa = m_attesePendenti > 0;
+    if (inAttesa)
+        mostraAttesa(false);
+    const Risposta risposta = mostraFinestra(testo, titolo, icona, pulsanti);
+    if (inAttesa && m_attesePendenti > 0)
+        mostraAttesa(true);
+    return risposta;
+}
+
+inline void Messaggi::erroreTabella(const QString &tabella, int codice, const QString &titolo, Icona icona)
+{
+    avvisa(TestoErroreTabella(tabella, codice), titolo, icona);
+}
+
 // Shows the hourglass for a scope and restores the normal pointer on every way out. Guards
-// nest: an operation's own guard inside another's (learning a description inside the insert)
-// gives back the hourglass, not the normal pointer, when it ends.
+// nest: the pointer is normal again when the outermost one ends.
 class CursoreAttesa {
 public:
     explicit CursoreAttesa(Messaggi &messaggi) : m_messaggi(messaggi)
     {
-        ++m_messaggi.m_attesePendenti;
-        m_messaggi.cursoreAttesa();
+        if (m_messaggi.m_attesePendenti++ == 0)
+            m_messaggi.mostraAttesa(true);
     }
-    ~CursoreAttesa()
+    ~CursoreAttesa() { termina(); }
+    // Ends the wait before the scope does: a window about to be used must not sit under the
+    // hourglass.
+    void termina()
     {
+        if (!m_attivo)
+            return;
+        m_attivo = false;
         if (--m_messaggi.m_attesePendenti == 0)
-            m_messaggi.cursoreNormale();
-        else
-            m_messaggi.cursoreAttesa(); // back after a message the inner operation showed
+            m_messaggi.mostraAttesa(false);
     }
     CursoreAttesa(const CursoreAttesa &) = delete;
     CursoreAttesa &operator=(const CursoreAttesa &) = delete;
 
 private:
     Messaggi &m_messaggi;
+    bool m_attivo = true;
 };

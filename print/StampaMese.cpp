@@ -138,8 +138,7 @@ private:
 
 void AvvisaErrore(Messaggi &messaggi)
 {
-    messaggi.beep();
-    messaggi.mostra(QStringLiteral("Errore sulla stampante!"), QStringLiteral("STAMPA"), Messaggi::Icona::Esclamazione);
+    messaggi.avvisa(QStringLiteral("Errore sulla stampante!"), QStringLiteral("STAMPA"), Messaggi::Icona::Esclamazione);
 }
 
 } // namespace
@@ -178,7 +177,6 @@ bool StampaMese(Messaggi &messaggi, SceltaStampante &scelta, const DatiStampaMes
 bool StampaMese(Messaggi &messaggi, SceltaStampante &scelta, const DatiStampaMese &dati, QPrinter &stampante)
 {
     if (!scelta.scegliStampante(stampante)) {
-        messaggi.cursoreNormale();
         AvvisaErrore(messaggi);
         return false;
     }

@@ -42,9 +42,7 @@ QString AreaRegistrazione::titolo() const
 
 void AreaRegistrazione::erroreTabella(const QString &tabella, int codice)
 {
-    m_messaggi.cursoreNormale();
-    m_messaggi.beep();
-    m_messaggi.mostra(TestoErroreTabella(tabella, codice), titolo(), Messaggi::Icona::Esclamazione);
+    m_messaggi.erroreTabella(tabella, codice, titolo());
 }
 
 CampiRegistrazione AreaRegistrazione::campi() const
@@ -64,7 +62,6 @@ qint32 AreaRegistrazione::NumeroProCas()
     CursoreAttesa attesa(m_messaggi);
     const auto ultimo = UltimoNumeroProgressivo(m_archivio);
     if (!ultimo) {
-        m_messaggi.cursoreNormale();
         m_messaggi.mostra(QStringLiteral("Archivio cassa vuoto!"), QStringLiteral("Funzione NumeroProCas()"),
                           Messaggi::Icona::Esclamazione);
         return 1;
@@ -97,8 +94,7 @@ bool AreaRegistrazione::verifica_campi_necessari()
         rifiuto = {"La data di competenza iva non è una data valida.", m_c.txtDataDoc};
         break;
     }
-    m_messaggi.beep();
-    m_messaggi.mostra(QString::fromUtf8(rifiuto.testo), titolo(), Messaggi::Icona::Esclamazione);
+    m_messaggi.avvisa(QString::fromUtf8(rifiuto.testo), titolo());
     rifiuto.campo->setFocus();
     return false;
 }
@@ -153,10 +149,7 @@ bool AreaRegistrazione::spostaAlMeseDi(QDate data)
     const QDate mostrato = m_vista.MeseCorrente();
     if (data.year() == mostrato.year() && data.month() == mostrato.month())
         return false;
-    m_messaggi.cursoreNormale();
-    m_messaggi.beep();
-    m_messaggi.mostra(QStringLiteral("Registrazione appartenente ad un altro mese."), titolo(),
-                      Messaggi::Icona::Esclamazione);
+    m_messaggi.avvisa(QStringLiteral("Registrazione appartenente ad un altro mese."), titolo());
     // Each change reloads the month, as the user's own choice would.
     m_vista.controlli().cmbAnno->setCurrentText(QString::number(data.year()));
     m_vista.controlli().tabMesi->setCurrentIndex(data.month() - 1);
@@ -204,7 +197,6 @@ void AreaRegistrazione::cmdIns_Click()
         azzera_campi();
         m_rigaInModifica = -1;
         impostaModoModifica(false);
-        m_messaggi.cursoreNormale();
         m_c.txtDataRegistrazione->setFocus();
     } catch (const std::exception &errore) {
         m_vista.RefreshTotali();
@@ -224,10 +216,7 @@ void AreaRegistrazione::cmdVar_Click()
     try {
         const RegistrazioneCassa registrazione = RegistrazioneDaCampi(campi(), *m_numeroInModifica);
         if (!ModificaRegistrazioneConTotali(m_archivio, registrazione)) {
-            m_messaggi.cursoreNormale();
-            m_messaggi.beep();
-            m_messaggi.mostra(QStringLiteral("Errore durante la variazione del record!"), titolo(),
-                              Messaggi::Icona::Esclamazione);
+            m_messaggi.avvisa(QStringLiteral("Errore durante la variazione del record!"), titolo());
             return;
         }
         spostaAlMeseDi(registrazione.dataRegistrazione);
@@ -238,7 +227,6 @@ void AreaRegistrazione::cmdVar_Click()
     }
 
     m_vista.CaricaMese(m_vista.MeseCorrente());
-    m_messaggi.cursoreAttesa();
     griglia->selezionaRighe(m_rigaInModifica, m_rigaInModifica);
     griglia->impostaPrimaRigaVisibile(primaVisibile);
     try {
@@ -247,7 +235,6 @@ void AreaRegistrazione::cmdVar_Click()
         m_rigaInModifica = -1;
         impostaModoModifica(false);
         griglia->setFocus();
-        m_messaggi.cursoreNormale();
     } catch (const std::exception &errore) {
         m_vista.RefreshTotali();
         erroreTabella(QStringLiteral("Zentovo"), CodiceErrore(errore));
@@ -256,8 +243,7 @@ void AreaRegistrazione::cmdVar_Click()
 
 void AreaRegistrazione::cmdCanc_Click()
 {
-    m_messaggi.beep();
-    if (m_messaggi.mostra(QStringLiteral("Attenzione! Tutte le righe selezionate verranno cancellate!\r\rProcedo?"),
+    if (m_messaggi.avvisa(QStringLiteral("Attenzione! Tutte le righe selezionate verranno cancellate!\r\rProcedo?"),
                           titolo(), Messaggi::Icona::Domanda, Messaggi::Pulsanti::SiNo) != Messaggi::Risposta::Si)
         return;
 

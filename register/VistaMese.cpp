@@ -40,7 +40,7 @@ void VistaMese::CaricaMese(QDate primoGiorno)
 {
     if (!primoGiorno.isValid())
         return; // the year list is still empty while the window is being built
-    m_messaggi.cursoreAttesa();
+    CursoreAttesa attesa(m_messaggi);
     try {
         QElapsedTimer ultimoRidisegno;
         ultimoRidisegno.start();
@@ -53,13 +53,10 @@ void VistaMese::CaricaMese(QDate primoGiorno)
         });
         SaveTotaliMese(primoGiorno.year(), primoGiorno.month());
         AggiornaTotaliPrecedenti();
-        m_messaggi.cursoreNormale();
     } catch (const std::exception &errore) {
-        m_messaggi.cursoreNormale();
         RefreshTotali();
-        m_messaggi.beep();
-        m_messaggi.mostra(TestoErroreTabella(QStringLiteral("Zentovo"), CodiceErrore(errore)),
-                          QStringLiteral("Zentovo"), Messaggi::Icona::Nessuna);
+        m_messaggi.erroreTabella(QStringLiteral("Zentovo"), CodiceErrore(errore), QStringLiteral("Zentovo"),
+                                 Messaggi::Icona::Nessuna);
     }
 }
 
@@ -74,11 +71,8 @@ void VistaMese::OpenTotaliPrecedenti()
     try {
         m_modello.caricaTotaliPrecedenti(m_archivio);
     } catch (const std::exception &errore) {
-        m_messaggi.beep();
-        m_messaggi.mostra(TestoErroreTabella(QStringLiteral("Totali di Cassa"), CodiceErrore(errore)), titolo(),
-                          Messaggi::Icona::Esclamazione);
+        m_messaggi.erroreTabella(QStringLiteral("Totali di Cassa"), CodiceErrore(errore), titolo());
     }
-    m_messaggi.cursoreNormale();
 }
 
 void VistaMese::AggiornaTotaliPrecedenti()
@@ -115,35 +109,28 @@ void VistaMese::grdGesca_Click()
 
 void VistaMese::grdGesca_DblClick()
 {
-    m_messaggi.cursoreAttesa();
+    CursoreAttesa attesa(m_messaggi);
     const int riga = m_c.grdGesca->rigaCorrente();
     const MeseRegistro &mese = m_modello.mese();
-    if (riga < 1 || riga > mese.quante()) { // the empty last row
-        m_messaggi.cursoreNormale();
+    if (riga < 1 || riga > mese.quante()) // the empty last row
         return;
-    }
     try {
         const auto registrazione = CercaRegistrazione(m_archivio, mese.numero(riga - 1));
         if (!registrazione) {
             m_messaggi.beep();
-            m_messaggi.cursoreNormale();
             return;
         }
         emit registrazioneDaModificare(*registrazione, riga);
-        m_messaggi.cursoreNormale();
     } catch (const std::exception &errore) {
-        m_messaggi.cursoreNormale();
-        m_messaggi.beep();
-        m_messaggi.mostra(QStringLiteral("Errore nella lettura dell'archivio Zentovo \r\rCodice Errore : %1")
+        m_messaggi.avvisa(QStringLiteral("Errore nella lettura dell'archivio Zentovo \r\rCodice Errore : %1")
                               .arg(CodiceErrore(errore)),
-                          titolo(), Messaggi::Icona::Esclamazione);
+                          titolo());
     }
 }
 
 void VistaMese::cmdCopia_Click()
 {
     QGuiApplication::clipboard()->setText(m_c.grdGesca->testoSelezione());
-    m_messaggi.beep();
-    m_messaggi.mostra(QStringLiteral("Le celle selezionate sono state copiate nella clipboard"),
-                      m_finestra->windowTitle(), Messaggi::Icona::Esclamazione);
+    m_messaggi.avvisa(QStringLiteral("Le celle selezionate sono state copiate nella clipboard"),
+                      m_finestra->windowTitle());
 }

@@ -120,7 +120,6 @@ void frmParametri::Form_Load()
     } catch (const ErroreArchivio &e) {
         m_erroreLettura = e.codice();
     }
-    m_messaggi.cursoreNormale();
     chkGestioneIva_Click();
 }
 
@@ -167,10 +166,8 @@ void frmParametri::cmdOk_Click()
         ScriviParametri(m_archivio, ParametriRecord{m_chkGestioneIva->isChecked(), m_txtCodiceIvaStd->text(),
                                                     m_chkIvaTrimestrale->isChecked()});
     } catch (const ErroreArchivio &e) {
-        m_messaggi.beep();
-        m_messaggi.mostra(QStringLiteral("Errore non gestito, Codice: %1").arg(e.codice()), titolo(),
+        m_messaggi.avvisa(QStringLiteral("Errore non gestito, Codice: %1").arg(e.codice()), titolo(),
                           Messaggi::Icona::Critico);
-        m_messaggi.cursoreNormale();
         return;
     }
     accept();
@@ -192,8 +189,7 @@ void frmParametri::cmdAzzeraArchivi_Click()
         AvvisaCopiaNonRiuscita(m_messaggi, titolo(), CopieArchivio(m_percorsoArchivio).cartella(),
                                CodiceErrore(errore));
     }
-    m_messaggi.beep();
-    if (m_messaggi.mostra(QStringLiteral("Si desidera proseguire cancellando tutte le registrazioni?"),
+    if (m_messaggi.avvisa(QStringLiteral("Si desidera proseguire cancellando tutte le registrazioni?"),
                           QStringLiteral("ATTENZIONE: Operazione irreversibile"), Messaggi::Icona::Domanda,
                           Messaggi::Pulsanti::SiNo) != Messaggi::Risposta::Si)
         return;
@@ -202,12 +198,10 @@ void frmParametri::cmdAzzeraArchivi_Click()
         // One change: a failure leaves the three tables as they were, never half emptied.
         AzzeraArchivio(m_archivio);
     } catch (const ErroreArchivio &e) {
-        m_messaggi.beep();
-        m_messaggi.mostra(QStringLiteral("Errore non gestito. Codice: %1").arg(e.codice()), titolo(),
+        m_messaggi.avvisa(QStringLiteral("Errore non gestito. Codice: %1").arg(e.codice()), titolo(),
                           Messaggi::Icona::Esclamazione);
         return;
     }
-    m_messaggi.beep();
-    m_messaggi.mostra(QStringLiteral("Azzeramento eseguito con successo."), windowTitle(),
+    m_messaggi.avvisa(QStringLiteral("Azzeramento eseguito con successo."), windowTitle(),
                       Messaggi::Icona::Esclamazione);
 }

@@ -40,8 +40,7 @@ frmBrelina::frmBrelina(Messaggi &messaggi, QWidget *parent)
 void frmBrelina::mostra()
 {
     if (!QFileInfo::exists(Immagine)) {
-        m_messaggi.beep();
-        m_messaggi.mostra(QStringLiteral("Impossibile trovare l'immagine"), windowTitle().toUpper(),
+        m_messaggi.avvisa(QStringLiteral("Impossibile trovare l'immagine"), windowTitle().toUpper(),
                           Messaggi::Icona::Esclamazione);
         return;
     }

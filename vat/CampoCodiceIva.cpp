@@ -34,7 +34,6 @@ bool CampoCodiceIva::esci()
     m_box->setText(codice);
     if (codice.isEmpty()) {
         m_finestra.codice(std::nullopt);
-        m_messaggi.cursoreNormale();
         return true;
     }
     std::optional<CodiceIvaRecord> trovato;
@@ -42,8 +41,7 @@ bool CampoCodiceIva::esci()
         CursoreAttesa attesa(m_messaggi);
         trovato = CercaCodiceIva(m_archivio, codice);
     } catch (const ErroreArchivio &errore) {
-        m_messaggi.beep();
-        m_messaggi.mostra(QStringLiteral("Errore non gestito. Codice: %1").arg(errore.codice()), m_finestra.titolo(),
+        m_messaggi.avvisa(QStringLiteral("Errore non gestito. Codice: %1").arg(errore.codice()), m_finestra.titolo(),
                           Messaggi::Icona::Esclamazione);
         return true;
     }
@@ -54,8 +52,7 @@ bool CampoCodiceIva::esci()
     if (m_accettaSegnalato && codice == m_codiceSegnalato)
         return true;
     m_codiceSegnalato = codice;
-    m_messaggi.beep();
-    m_messaggi.mostra(QStringLiteral("Codice Iva inesistente!"), m_finestra.titolo(), Messaggi::Icona::Esclamazione);
+    m_messaggi.avvisa(QStringLiteral("Codice Iva inesistente!"), m_finestra.titolo(), Messaggi::Icona::Esclamazione);
     m_box->setFocus();
     SelezionaDopoIlMessaggio(m_box);
     return false;

@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 
 namespace {
@@ -324,14 +325,13 @@ bool frmCodiciIva::Carica_record()
     const QString codice = m_txtCodiceIva->text().trimmed();
     const bool cifre = !codice.isEmpty() && !ContieneNonCifre(codice);
     const QString normalizzato = cifre ? FormattaNumero(codice.toLongLong(), u"000") : codice;
-    m_normalizzazione = true;
-    if (m_txtCodiceIva->text() != normalizzato)
+    if (m_txtCodiceIva->text() != normalizzato) {
+        const QScopedValueRollback normalizzazione(m_normalizzazione, true);
         m_txtCodiceIva->setText(normalizzato);
-    m_normalizzazione = false;
+    }
 
     if (normalizzato == QLatin1String("000")) {
-        m_messaggi.beep();
-        m_messaggi.mostra(QStringLiteral("Codice non valido!"), QStringLiteral("CODICI IVA - Codice"),
+        m_messaggi.avvisa(QStringLiteral("Codice non valido!"), QStringLiteral("CODICI IVA - Codice"),
                           Messaggi::Icona::Esclamazione, Messaggi::Pulsanti::Ok);
         m_txtCodiceIva->setFocus();
         SelezionaDopoIlMessaggio(m_txtCodiceIva);
@@ -339,7 +339,7 @@ bool frmCodiciIva::Carica_record()
     }
 
     m_txtCodiceIva->setEnabled(false);
-    m_messaggi.cursoreAttesa();
+    CursoreAttesa attesa(m_messaggi);
     try {
         const auto riga = CercaCodiceIva(m_archivio, normalizzato.trimmed());
         m_chiaveCursore = normalizzato.trimmed();
@@ -359,15 +359,13 @@ bool frmCodiciIva::Carica_record()
         }
         RegolaFlag();
     } catch (const ErroreArchivio &e) {
-        m_messaggi.cursoreNormale();
-        m_messaggi.beep();
-        m_messaggi.mostra(QStringLiteral("Se e' verificato un ERRORE NON GESTITO!") + ritornoCarrello +
+        m_messaggi.avvisa(QStringLiteral("Se e' verificato un ERRORE NON GESTITO!") + ritornoCarrello +
                               ritornoCarrello + QStringLiteral("Codice di errore: ") + QString::number(e.codice()),
                           QStringLiteral("Attenzione!"), Messaggi::Icona::Critico, Messaggi::Pulsanti::Ok);
         return true;
     }
     ImpostaSfondo(m_txtCodiceIva, ColoreBloccato());
-    m_messaggi.cursoreNormale();
+    attesa.termina();
     AggiornaPulsanti();
     return true;
 }
@@ -397,15 +395,13 @@ void frmCodiciIva::AggiornaPulsanti()
 bool frmCodiciIva::verifica_campi_necessari()
 {
     if (m_txtCodiceIva->text().isEmpty()) {
-        m_messaggi.beep();
-        m_messaggi.mostra(QStringLiteral("Il CODICE IVA e' un campo necessario!"), QStringLiteral("Codici Iva"),
+        m_messaggi.avvisa(QStringLiteral("Il CODICE IVA e' un campo necessario!"), QStringLiteral("Codici Iva"),
                           Messaggi::Icona::Esclamazione, Messaggi::Pulsanti::Ok);
         m_txtCodiceIva->setFocus();
         return false;
     }
     if (m_txtDescrizioneIva->text().isEmpty()) {
-        m_messaggi.beep();
-        m_messaggi.mostra(QStringLiteral("La DESCRIZIONE IVA e' un campo necessario!"), QStringLiteral("Codici Iva"),
+        m_messaggi.avvisa(QStringLiteral("La DESCRIZIONE IVA e' un campo necessario!"), QStringLiteral("Codici Iva"),
                           Messaggi::Icona::Esclamazione, Messaggi::Pulsanti::Ok);
         m_txtDescrizioneIva->setFocus();
         return false;
@@ -419,8 +415,7 @@ bool frmCodiciIva::aliquotaAmmessa()
     const Importo aliquota = ValoreImporto(m_txtAliquota->text());
     if (aliquota <= Importo::daUnita(100) && aliquota >= Importo())
         return true;
-    m_messaggi.beep();
-    m_messaggi.mostra(QStringLiteral("VALORE ERRATO!"), QStringLiteral("CODICI IVA - Aliquota"),
+    m_messaggi.avvisa(QStringLiteral("VALORE ERRATO!"), QStringLiteral("CODICI IVA - Aliquota"),
                       Messaggi::Icona::Esclamazione, Messaggi::Pulsanti::Ok);
     m_txtAliquota->setEnabled(true);
     m_txtAliquota->setFocus();
@@ -448,9 +443,7 @@ bool frmCodiciIva::ScriviRecord()
         SalvaCodiceIva(m_archivio, riga);
         m_chiaveCursore = riga.codiceIva;
     } catch (const ErroreArchivio &e) {
-        m_messaggi.cursoreNormale();
-        m_messaggi.beep();
-        m_messaggi.mostra(QStringLiteral("Codice errore = ") + QString::number(e.codice()), QStringLiteral("Errore!"),
+        m_messaggi.avvisa(QStringLiteral("Codice errore = ") + QString::number(e.codice()), QStringLiteral("Errore!"),
                           Messaggi::Icona::Critico, Messaggi::Pulsanti::Ok);
         m_txtCodiceIva->setEnabled(true);
         m_txtCodiceIva->setFocus();
@@ -470,10 +463,7 @@ void frmCodiciIva::azzera_campi()
 
 void frmCodiciIva::erroreTabella(int codice)
 {
-    m_messaggi.cursoreNormale();
-    m_messaggi.beep();
-    m_messaggi.mostra(TestoErroreTabella(QStringLiteral("Codici Iva"), codice), titoloFinestra,
-                      Messaggi::Icona::Esclamazione, Messaggi::Pulsanti::Ok);
+    m_messaggi.erroreTabella(QStringLiteral("Codici Iva"), codice, titoloFinestra);
 }
 
 void frmCodiciIva::cmdPre_Click()
@@ -519,21 +509,19 @@ void frmCodiciIva::sposta(bool avanti)
 
 void frmCodiciIva::cmdRipristina_Click()
 {
-    m_messaggi.beep();
-    if (m_messaggi.mostra(
+    if (m_messaggi.avvisa(
             QStringLiteral("I dati sono stati modificati.") + ritornoCarrello + QStringLiteral("Vuoi ripristinare?"),
             titoloProgramma, Messaggi::Icona::Domanda, Messaggi::Pulsanti::SiNo) != Messaggi::Risposta::Si)
         return;
 
-    m_spostamentoInterno = true;
+    const QScopedValueRollback spostamento(m_spostamentoInterno, true);
     impostaModo(QString());
     std::optional<CodiceIvaRecord> riga;
     try {
         riga = CercaCodiceIva(m_archivio, m_txtCodiceIva->text().trimmed());
     } catch (const ErroreArchivio &) {
-        m_spostamentoInterno = false;
-        m_messaggi.beep();
-        m_messaggi.mostra(QStringLiteral("Errore non gestito"), titoloFinestra, Messaggi::Icona::Esclamazione,
+        m_spostamentoInterno = false; // the message's own focus changes are the user's
+        m_messaggi.avvisa(QStringLiteral("Errore non gestito"), titoloFinestra, Messaggi::Icona::Esclamazione,
                           Messaggi::Pulsanti::Ok);
         return;
     }
@@ -551,18 +539,16 @@ void frmCodiciIva::cmdRipristina_Click()
         txtDescrizioneIva_LostFocus();
     }
     DatiModificati = false;
-    m_spostamentoInterno = false;
 }
 
 void frmCodiciIva::cmdNuovo_Click()
 {
     if (!verifica_campi_necessari())
         return;
-    m_spostamentoInterno = true;
-    m_messaggi.cursoreAttesa();
+    const QScopedValueRollback spostamento(m_spostamentoInterno, true);
+    CursoreAttesa attesa(m_messaggi);
     if (!ScriviRecord()) {
-        m_messaggi.beep();
-        m_messaggi.mostra(QStringLiteral("Errore durante la scrittura del record!"), titoloProgramma,
+        m_messaggi.avvisa(QStringLiteral("Errore durante la scrittura del record!"), titoloProgramma,
                           Messaggi::Icona::Nessuna, Messaggi::Pulsanti::Ok);
     }
     azzera_campi();
@@ -571,14 +557,11 @@ void frmCodiciIva::cmdNuovo_Click()
     ImpostaSfondo(m_txtCodiceIva, ColoreNormale());
     m_txtCodiceIva->setFocus();
     DatiModificati = false;
-    m_messaggi.cursoreNormale();
-    m_spostamentoInterno = false;
 }
 
 void frmCodiciIva::cmdCancella_Click()
 {
-    m_messaggi.beep();
-    if (m_messaggi.mostra(QStringLiteral("Sei sicuro di procedere all'eliminazione del RECORD CODICE IVA ?"),
+    if (m_messaggi.avvisa(QStringLiteral("Sei sicuro di procedere all'eliminazione del RECORD CODICE IVA ?"),
                           QStringLiteral("Operazione irreversibile!"), Messaggi::Icona::Domanda,
                           Messaggi::Pulsanti::SiNo) != Messaggi::Risposta::Si)
         return;
@@ -591,19 +574,17 @@ void frmCodiciIva::cmdCancella_Click()
         erroreTabella(e.codice());
         return;
     }
-    m_spostamentoInterno = true;
+    const QScopedValueRollback spostamento(m_spostamentoInterno, true);
     azzera_campi();
     m_txtCodiceIva->setEnabled(true);
     m_txtCodiceIva->setFocus();
     DatiModificati = false;
-    m_spostamentoInterno = false;
 }
 
 void frmCodiciIva::closeEvent(QCloseEvent *evento)
 {
     if (DatiModificati) {
-        m_messaggi.beep();
-        const auto risposta = m_messaggi.mostra(QStringLiteral("Vuoi mantenere le modifiche?"),
+        const auto risposta = m_messaggi.avvisa(QStringLiteral("Vuoi mantenere le modifiche?"),
                                                 QStringLiteral("CODICI IVA - Dati modificati!"),
                                                 Messaggi::Icona::Domanda, Messaggi::Pulsanti::SiNoAnnulla);
         if (risposta == Messaggi::Risposta::Annulla) {

@@ -166,8 +166,7 @@ bool frmRicercaIva::ApriArchivi()
 
 void frmRicercaIva::avvisa(const QString &testo)
 {
-    m_messaggi.beep();
-    m_messaggi.mostra(testo, titolo, Messaggi::Icona::Esclamazione, Messaggi::Pulsanti::Ok);
+    m_messaggi.avvisa(testo, titolo, Messaggi::Icona::Esclamazione, Messaggi::Pulsanti::Ok);
 }
 
 bool frmRicercaIva::CaricaDati()
@@ -184,7 +183,6 @@ bool frmRicercaIva::CaricaDati()
         CursoreAttesa attesa(m_messaggi);
         try {
             if (!PrimoCodiceIva(*m_archivio)) {
-                m_messaggi.cursoreNormale();
                 avvisa(QStringLiteral("Archivio vuoto!"));
                 return false;
             }

@@ -148,11 +148,9 @@ void frmSituazioneIva::svuota()
 void frmSituazioneIva::avvisa(const QString &testo)
 {
     svuota();
-    m_messaggi.cursoreNormale();
-    m_messaggi.beep();
     const QString titolo =
         parentWidget() ? parentWidget()->window()->windowTitle().toUpper() : QStringLiteral("ZENTOVO");
-    m_messaggi.mostra(testo, titolo, Messaggi::Icona::Esclamazione);
+    m_messaggi.avvisa(testo, titolo);
 }
 
 void frmSituazioneIva::cmdAnnulla_Click()

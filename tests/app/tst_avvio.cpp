@@ -227,12 +227,17 @@ void TestAvvio::cartelleEArchivi()
                 return finestra.findChild<QLineEdit *>(nome)->text().trimmed();
             };
             const QString riportatePrima = testo("txtEntrateMeseP");
+            messaggi.cronologia.clear();
+            connect(finestra.findChild<QLineEdit *>("txtEntrateMeseP"), &QLineEdit::textChanged, this,
+                    [&messaggi] { messaggi.cronologia << QStringLiteral("totali"); });
             QTRY_VERIFY_WITH_TIMEOUT(avvio.controllo().concluso(), 20000);
             QCOMPARE(avvio.controllo().inutilizzabile(), caso == Caso::PaginaDanneggiata);
             if (caso == Caso::TotaliNonAggiornati) {
                 // The totals brought forward shown are put right with the stored ones.
                 const QString riportate = testo("txtEntrateMeseP");
                 QVERIFY(riportate != riportatePrima);
+                // Under the hourglass from the repair until the window shows its outcome.
+                QCOMPARE(messaggi.cronologia, QStringList({"attesa", "totali", "normale"}));
                 const QStringList riallineati = righe(percorso, "Totali di Cassa");
                 QVERIFY(riallineati != totaliGuasti);
                 // Each month loaded again stores nothing new: its totals are what its load makes

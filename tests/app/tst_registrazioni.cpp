@@ -102,6 +102,8 @@ private slots:
     void righeUguali();
     void scritturaFallita_data();
     void scritturaFallita();
+    void puntatoreDiAttesa_data();
+    void puntatoreDiAttesa();
 };
 
 void TestRegistrazioni::primaRegistrazione()
@@ -448,9 +450,63 @@ void TestRegistrazioni::scritturaFallita()
     QCOMPARE(f.griglia()->righe(), 7);
     QCOMPARE(f.testoTotale("txtEntrateMese"), "50,00");
     QCOMPARE(f.entrateSalvate(2004, 3), ValoreImporto("50"));
-    QCOMPARE(f.messaggi.attese, 0);
+    QVERIFY(!f.messaggi.attesa);
     if (pulsante != "cmdCanc") // the typed entry is kept, to be tried again
         QCOMPARE(f.w<QComboBox>("cmbOperazione")->currentText(), "nuova");
+}
+
+void TestRegistrazioni::puntatoreDiAttesa_data()
+{
+    QTest::addColumn<bool>("vuoto");
+    QTest::addColumn<int>("riga"); // the entry loaded first, 0 for none
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<QByteArray>("pulsante");
+    QTest::addColumn<QStringList>("attesa");
+    const QString a = QStringLiteral("attesa"), n = QStringLiteral("normale"), m = QStringLiteral("messaggio"),
+                  g = QStringLiteral("griglia");
+    QTest::newRow("prima registrazione") << true << 0 << "05/03/2004" << QByteArray("cmdIns")
+                                         << QStringList{a, n, m, a, n, a, g, n};
+    // The next number is read apart, before the entry is checked.
+    QTest::newRow("inserimento") << false << 0 << "05/03/2004" << QByteArray("cmdIns")
+                                 << QStringList{a, n, a, g, n};
+    QTest::newRow("inserimento in altro mese")
+        << false << 0 << "05/04/2004" << QByteArray("cmdIns") << QStringList{a, n, a, n, m, a, g, n};
+    QTest::newRow("modifica") << false << 2 << "05/03/2004" << QByteArray("cmdVar") << QStringList{a, g, n};
+    QTest::newRow("modifica in altro mese")
+        << false << 2 << "05/04/2004" << QByteArray("cmdVar") << QStringList{a, n, m, a, g, n};
+    QTest::newRow("cancellazione") << false << 2 << QString() << QByteArray("cmdCanc") << QStringList{m, a, g, n};
+}
+
+// The hourglass stays on from the start of a write to its end, the grid's reload included, and
+// is down only while a message is open.
+void TestRegistrazioni::puntatoreDiAttesa()
+{
+    QFETCH(bool, vuoto);
+    QFETCH(int, riga);
+    QFETCH(QString, data);
+    QFETCH(QByteArray, pulsante);
+    QFETCH(QStringList, attesa);
+    Finestra f(vuoto ? std::function<void(ArchivioDati &)>() : cinqueVoci);
+    if (riga) {
+        f.griglia()->setCurrentIndex(f.griglia()->model()->index(riga - 1, 0));
+        if (pulsante == "cmdVar")
+            emit f.griglia()->DblClick();
+        else
+            f.griglia()->selezionaRighe(riga, riga);
+    }
+    if (!data.isEmpty())
+        f.w<CampoData>("txtDataRegistrazione")->impostaTestoMaschera(data);
+    f.w<QComboBox>("cmbOperazione")->setEditText(QStringLiteral("voce"));
+    const auto griglia = [&] {
+        if (f.messaggi.cronologia.value(f.messaggi.cronologia.size() - 1) != QLatin1String("griglia"))
+            f.messaggi.cronologia << QStringLiteral("griglia");
+    };
+    connect(f.griglia()->model(), &QAbstractItemModel::modelReset, this, griglia);
+    connect(f.griglia()->model(), &QAbstractItemModel::rowsInserted, this, griglia);
+    connect(f.griglia()->selectionModel(), &QItemSelectionModel::selectionChanged, this, griglia);
+    f.messaggi.cronologia.clear();
+    f.clic(pulsante.constData());
+    QCOMPARE(f.messaggi.cronologia, attesa);
 }
 
 QTEST_MAIN(TestRegistrazioni)

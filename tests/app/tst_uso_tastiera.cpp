@@ -355,13 +355,13 @@ void TestUsoTastiera::clessidraPerTuttoLInserimento()
     f.messaggi.modale = false;
     f.scriviRiga("05032004", "Descrizione nuova", "30");
     // The totals are shown after the new description was learnt, still inside the insert.
-    QList<int> attese;
-    connect(f.w<QLineEdit>("txtEntrateMese"), &QLineEdit::textChanged, this, [&] { attese << f.messaggi.attese; });
+    QList<bool> attese;
+    connect(f.w<QLineEdit>("txtEntrateMese"), &QLineEdit::textChanged, this, [&] { attese << f.messaggi.attesa; });
     QTest::mouseClick(f.inserisci(), Qt::LeftButton);
     QVERIFY(CercaRegistrazione(f.prova.archivio(), 2));
     QVERIFY(!attese.isEmpty());
-    QVERIFY(attese.first() > 0);
-    QCOMPARE(f.messaggi.attese, 0);
+    QVERIFY(attese.first());
+    QVERIFY(!f.messaggi.attesa);
 }
 
 void TestUsoTastiera::finestreSullaPrincipale_data()

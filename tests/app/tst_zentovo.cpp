@@ -344,7 +344,7 @@ void TestZentovo::erroreLetturaMese()
     QCOMPARE(f.messaggi.mostrati[0].testo, "Errore nell'accesso alla tabella 'Zentovo'\r\rCodice errore = 1");
     QCOMPARE(f.messaggi.mostrati[0].titolo, "Zentovo");
     QCOMPARE(f.messaggi.mostrati[0].icona, Messaggi::Icona::Nessuna);
-    QCOMPARE(f.messaggi.attese, 0);
+    QVERIFY(!f.messaggi.attesa);
     QCOMPARE(f.griglia()->righe(), 2);
 }
 

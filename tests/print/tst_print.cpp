@@ -256,7 +256,7 @@ void TestPrint::pdf()
     QVERIFY(StampaMese(messaggi, messaggi, Mese(31), stampante));
     QVERIFY(messaggi.mostrati.isEmpty());
     QCOMPARE(messaggi.dialoghiStampante, 1);
-    QCOMPARE(messaggi.attese, 0);
+    QVERIFY(!messaggi.attesa);
 
     QFile pdf(file);
     QVERIFY(pdf.open(QIODevice::ReadOnly));
@@ -331,7 +331,7 @@ void TestPrint::errori()
     QVERIFY(!QFile::exists(file));
     QCOMPARE(messaggi.dialoghiStampante, 1);
     QCOMPARE(messaggi.beep_, 1);
-    QCOMPARE(messaggi.attese, 0);
+    QVERIFY(!messaggi.attesa);
     QCOMPARE(messaggi.mostrati.size(), 1);
     const MessaggiFinti::Messaggio &m = messaggi.mostrati.first();
     QCOMPARE(m.testo, QStringLiteral("Errore sulla stampante!"));
@@ -349,7 +349,7 @@ void TestPrint::erroreAMetaLavoro()
     QVERIFY(!EseguiStampa(messaggi, s, Mese(31)));
     QVERIFY(s.abbandonato);
     QVERIFY(!s.finito);
-    QCOMPARE(messaggi.attese, 0);
+    QVERIFY(!messaggi.attesa);
     QCOMPARE(messaggi.beep_, 1);
     QCOMPARE(messaggi.mostrati.size(), 1);
     QCOMPARE(messaggi.mostrati.first().testo, QStringLiteral("Errore sulla stampante!"));

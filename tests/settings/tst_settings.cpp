@@ -77,7 +77,7 @@ void TestSettings::parametriVuoti()
     QCOMPARE(Sfondo(f.txtCodiceIvaStd()), ColoreBloccato());
     QVERIFY(f.txtCodiceIvaStd()->text().isEmpty());
     QVERIFY(messaggi.mostrati.isEmpty());
-    QCOMPARE(messaggi.attese, 0);
+    QVERIFY(!messaggi.attesa);
 
     f.cmdOk_Click();
     QCOMPARE(f.result(), int(QDialog::Accepted));
@@ -260,7 +260,7 @@ void TestSettings::salvataggioFallito()
     QCOMPARE(messaggi.mostrati[0].testo, QStringLiteral("Errore non gestito, Codice: 5"));
     QCOMPARE(messaggi.mostrati[0].titolo, titolo);
     QCOMPARE(messaggi.mostrati[0].icona, Messaggi::Icona::Critico);
-    QCOMPARE(messaggi.attese, 0);
+    QVERIFY(!messaggi.attesa);
     QVERIFY(f.isVisible());
     QCOMPARE(LeggiParametri(prova.archivio())->gestioneIva, std::optional<bool>(true));
 
@@ -281,7 +281,7 @@ void TestSettings::letturaFallita()
     altro.esegui("ROLLBACK");
     // The window opens silently with what it could read...
     QVERIFY(messaggi.mostrati.isEmpty());
-    QCOMPARE(messaggi.attese, 0);
+    QVERIFY(!messaggi.attesa);
     QVERIFY(!f.chkGestioneIva()->isChecked());
     // ...but never writes those guesses over the parameters it could not read.
     f.cmdOk_Click();
@@ -327,7 +327,7 @@ void TestSettings::azzeramento()
     } else {
         QCOMPARE(messaggi.mostrati.size(), 1);
     }
-    QCOMPARE(messaggi.attese, 0);
+    QVERIFY(!messaggi.attesa);
     // The reset keeps the window open and never touches codes or parameters.
     QVERIFY(f.isVisible());
     QVERIFY(CercaCodiceIva(a, QStringLiteral("004")) && CercaCodiceIva(a, QStringLiteral("022")));
@@ -348,7 +348,7 @@ void TestSettings::azzeramentoFallito()
     QCOMPARE(messaggi.mostrati.size(), 2);
     QCOMPARE(messaggi.mostrati[1].testo, QStringLiteral("Errore non gestito. Codice: 19"));
     QCOMPARE(messaggi.mostrati[1].titolo, titolo);
-    QCOMPARE(messaggi.attese, 0);
+    QVERIFY(!messaggi.attesa);
     // Nothing was emptied, not even the descriptions deleted before the failure.
     QCOMPARE(LeggiContiUtilizzati(a), QStringList{QStringLiteral("Incasso")});
     QVERIFY(UltimoNumeroProgressivo(a));

@@ -272,7 +272,7 @@ void TestSituazioneIva::finestra()
     }
     QCOMPARE(f.lblMese(11)->text(), QStringLiteral("Dicembre"));
     QVERIFY(messaggi.mostrati.isEmpty());
-    QCOMPARE(messaggi.attese, 0);
+    QVERIFY(!messaggi.attesa);
 
     f.show();
     f.cmdAnnulla_Click();
@@ -296,7 +296,7 @@ void TestSituazioneIva::guastoArchivio()
              QStringLiteral("Errore nell'accesso alla tabella 'Zentovo'\r\rCodice errore = 5"));
     QCOMPARE(messaggi.mostrati[0].titolo, QStringLiteral("ZENTOVO"));
     QCOMPARE(messaggi.beep_, 1);
-    QCOMPARE(messaggi.attese, 0);
+    QVERIFY(!messaggi.attesa);
     // No figure read in part is left on show.
     for (int i = 0; i < 12; ++i)
         QVERIFY(f.txtDebitoIva(i)->text().isEmpty() && f.txtSaldoIva(i)->text().isEmpty());

@@ -27,9 +27,10 @@ void mostraModale()
 
 } // namespace
 
-Messaggi::Risposta MessaggiFinti::mostra(const QString &testo, const QString &titolo, Icona icona, Pulsanti pulsanti)
+Messaggi::Risposta MessaggiFinti::mostraFinestra(const QString &testo, const QString &titolo, Icona icona, Pulsanti pulsanti)
 {
     mostrati.append({testo, titolo, icona, pulsanti});
+    cronologia << (attesa ? QStringLiteral("messaggio in attesa") : QStringLiteral("messaggio"));
     if (modale)
         mostraModale();
     if (pulsanti == Pulsanti::Ok)

@@ -19,7 +19,6 @@ public:
         Pulsanti pulsanti;
     };
 
-    Risposta mostra(const QString &testo, const QString &titolo, Icona icona, Pulsanti pulsanti) override;
     void beep() override { ++beep_; }
     bool scegliStampante(QPrinter &stampante) override;
     QString fileDaSalvare(const QString &, const QString &proposto, const QString &) override
@@ -27,8 +26,6 @@ public:
         fileProposti << proposto;
         return fileScelto;
     }
-    void cursoreAttesa() override { ++attese; }
-    void cursoreNormale() override { attese = 0; }
 
     QList<Messaggio> mostrati;
     QList<Risposta> risposte;
@@ -38,8 +35,19 @@ public:
     QString filePdf;             // set: the user chooses to print into this PDF file
     QStringList fileProposti;    // what each save dialog started from
     QString fileScelto;          // empty: the user cancels the save dialog
-    int attese = 0;
+    bool attesa = false; // the hourglass is on
+    // What the user saw, in order: "attesa" and "normale" as the pointer changes, "messaggio"
+    // as a message opens (with "in attesa" if it opened under the hourglass).
+    QStringList cronologia;
     // Each message is a real modal window: it takes the focus from the active window, which gets
     // it back as a window manager gives it, afterwards, from the event loop.
     bool modale = false;
+
+protected:
+    Risposta mostraFinestra(const QString &testo, const QString &titolo, Icona icona, Pulsanti pulsanti) override;
+    void mostraAttesa(bool inAttesa) override
+    {
+        attesa = inAttesa;
+        cronologia << (attesa ? QStringLiteral("attesa") : QStringLiteral("normale"));
+    }
 };

@@ -187,7 +187,7 @@ void TestVat::ricerca()
     QCOMPARE(casella->isEnabled(), abilitata);
     QCOMPARE(lista->selectedItems().size(), 0);
     QVERIFY(messaggi.mostrati.isEmpty());
-    QCOMPARE(messaggi.attese, 0);
+    QVERIFY(!messaggi.attesa);
 }
 
 void TestVat::ricercaPerDescrizioneSpuntata()
@@ -309,7 +309,7 @@ void TestVat::ricercaArchivioVuoto()
         QCOMPARE(m.icona, Messaggi::Icona::Esclamazione);
     }
     QCOMPARE(messaggi.beep_, 2);
-    QCOMPARE(messaggi.attese, 0);
+    QVERIFY(!messaggi.attesa);
     dialogo.cmdOk_Click();
     QCOMPARE(dialogo.StringaFinale(), QString());
 }
@@ -324,7 +324,7 @@ void TestVat::ricercaArchivioMancante()
 
     QCOMPARE(testi(messaggi.mostrati), QStringList{"Errore durante l'apertura degli archivi"});
     QCOMPARE(messaggi.mostrati.first().titolo, QStringLiteral("RICERCA CODICI IVA"));
-    QCOMPARE(messaggi.attese, 0);
+    QVERIFY(!messaggi.attesa);
     // The read-only connection never creates the file it did not find.
     QVERIFY(!QFile::exists(prova.cartella() + QStringLiteral("/MANCANTE.MDB")));
 
@@ -349,7 +349,7 @@ void TestVat::ricercaArchivioBloccato()
     prova.archivio().esegui("ROLLBACK");
     QCOMPARE(testi(messaggi.mostrati), (QStringList{"Errore nell'accesso ai dati!\rCodice errore = 5",
                                                     "Errore durante il caricamento dei dati!"}));
-    QCOMPARE(messaggi.attese, 0);
+    QVERIFY(!messaggi.attesa);
 }
 
 void TestVat::ricercaDaCampo()
