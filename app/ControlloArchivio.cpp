@@ -7,14 +7,35 @@
 
 #include <sqlite3.h>
 
+void ControlloArchivio::Conclusione::imposta(Esito esito)
+{
+    {
+        const std::lock_guard<std::mutex> blocco(m_mutex);
+        m_esito = std::move(esito);
+    }
+    m_pronto.notify_all();
+}
+
+ControlloArchivio::Esito ControlloArchivio::Conclusione::attendi()
+{
+    std::unique_lock<std::mutex> blocco(m_mutex);
+    m_pronto.wait(blocco, [this] { return m_esito.has_value(); });
+    return *m_esito;
+}
+
+bool ControlloArchivio::Conclusione::integro()
+{
+    const std::lock_guard<std::mutex> blocco(m_mutex);
+    return m_esito && m_esito->stato == Esito::Stato::Integro;
+}
+
 ControlloArchivio::ControlloArchivio(ArchivioDati &archivio, Messaggi &messaggi, QObject *parent)
     : QObject(parent), m_archivio(archivio), m_messaggi(messaggi)
 {
-    m_esito = m_promessa.get_future().share();
     // A write that comes before the check has been started starts it, then waits for it.
     m_archivio.subordinaScritture([this] {
         avvia();
-        return m_esito.get().stato == Esito::Stato::Integro;
+        return m_conclusione->attendi().stato == Esito::Stato::Integro;
     });
 }
 
@@ -29,17 +50,14 @@ ControlloArchivio::~ControlloArchivio()
     if (m_thread.joinable())
         m_thread.join();
     // Writes after this point were never waited for: they pass only if the check did.
-    m_archivio.subordinaScritture([esito = m_esito] {
-        return esito.wait_for(std::chrono::seconds(0)) == std::future_status::ready &&
-               esito.get().stato == Esito::Stato::Integro;
-    });
+    m_archivio.subordinaScritture([conclusione = m_conclusione] { return conclusione->integro(); });
 }
 
 void ControlloArchivio::avvia()
 {
     std::call_once(m_avviato, [this] {
         m_thread = std::thread([this, percorso = m_archivio.percorso()] {
-            m_promessa.set_value(verifica(percorso));
+            m_conclusione->imposta(verifica(percorso));
             QMetaObject::invokeMethod(this, &ControlloArchivio::concludi, Qt::QueuedConnection);
         });
     });
@@ -86,7 +104,7 @@ ControlloArchivio::Esito ControlloArchivio::verifica(const QString &percorso)
 
 void ControlloArchivio::concludi()
 {
-    const Esito &esito = m_esito.get();
+    const Esito esito = m_conclusione->attendi();
     m_concluso = true;
     if (esito.stato != Esito::Stato::Integro) {
         m_inutilizzabile = true;

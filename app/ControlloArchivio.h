@@ -7,8 +7,10 @@
 #include <QList>
 #include <QObject>
 
-#include <future>
+#include <condition_variable>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 // The check of the archive at start, run in the background on a read-only connection of its
@@ -47,14 +49,27 @@ private:
         int codice = 0; // why it could not be checked, or why the totals could not be compared
         QList<QDate> mesiFuoriPasso;
     };
+    // The outcome as a plain value, shared with the write gate, which outlives the check.
+    class Conclusione {
+    public:
+        void imposta(Esito esito);
+        // Blocks until the check has ended.
+        Esito attendi();
+        // Whether the file is known to be sound, without waiting.
+        bool integro();
+
+    private:
+        std::mutex m_mutex;
+        std::condition_variable m_pronto;
+        std::optional<Esito> m_esito;
+    };
 
     Esito verifica(const QString &percorso);
     void concludi();
 
     ArchivioDati &m_archivio;
     Messaggi &m_messaggi;
-    std::promise<Esito> m_promessa;
-    std::shared_future<Esito> m_esito;
+    std::shared_ptr<Conclusione> m_conclusione = std::make_shared<Conclusione>();
     std::once_flag m_avviato;
     std::mutex m_mutex;
     sqlite3 *m_connessione = nullptr; // the check's own, while it runs

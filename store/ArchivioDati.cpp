@@ -163,8 +163,14 @@ int ArchivioDati::autorizza(void *archivio, int azione, const char *, const char
     if (azione != SQLITE_INSERT && azione != SQLITE_UPDATE && azione != SQLITE_DELETE)
         return SQLITE_OK;
     auto *a = static_cast<ArchivioDati *>(archivio);
-    if (!a->m_scrittureConsentite && a->m_verifica())
-        a->m_scrittureConsentite = true;
+    // Called from inside SQLite: nothing may leave it by exception. A check that fails to
+    // answer has not said the file is sound.
+    try {
+        if (!a->m_scrittureConsentite && a->m_verifica())
+            a->m_scrittureConsentite = true;
+    } catch (...) {
+        return SQLITE_DENY;
+    }
     return a->m_scrittureConsentite ? SQLITE_OK : SQLITE_DENY;
 }
 

@@ -39,7 +39,7 @@ public:
     // From now on every insert, update or delete first waits for `verifica` (a check of the
     // file running elsewhere) and is refused with SQLITE_AUTH when it answers false, so nothing
     // is written into a file before it is known to be sound. Once it has answered true, writes
-    // go on without asking again.
+    // go on without asking again. A `verifica` that throws refuses the write.
     void subordinaScritture(std::function<bool()> verifica);
 
 private:

@@ -1,6 +1,7 @@
 #include "support/MessaggiFinti.h"
 
 #include "app/Avvio.h"
+#include "app/ControlloArchivio.h"
 #include "app/frmZentovo.h"
 #include "cassa/ScritturaCassa.h"
 #include "core/Numeri.h"
@@ -124,6 +125,7 @@ private slots:
     void cartelleEArchivi_data();
     void cartelleEArchivi();
     void fileProvvisoriAbbandonati();
+    void controlloMaiAvviato();
 };
 
 void TestAvvio::cartelleEArchivi_data()
@@ -316,4 +318,21 @@ void TestAvvio::fileProvvisoriAbbandonati()
 }
 
 QTEST_MAIN(TestAvvio)
+// The program ends before its check of the archive ever ran: a write that comes afterwards is
+// refused, as one into a file not known to be sound, and nothing breaks.
+void TestAvvio::controlloMaiAvviato()
+{
+    QTemporaryDir cartella;
+    ArchivioDati archivio(cartella.filePath("ZENTOVO.MDB"));
+    MessaggiFinti messaggi;
+    std::make_unique<ControlloArchivio>(archivio, messaggi).reset();
+    try {
+        AggiungiContoUtilizzato(archivio, QStringLiteral("scritta dopo la fine"));
+        QFAIL("written into an archive never checked");
+    } catch (const ErroreArchivio &errore) {
+        QCOMPARE(errore.codice(), SQLITE_AUTH);
+    }
+    QVERIFY(messaggi.mostrati.isEmpty());
+}
+
 #include "tst_avvio.moc"

@@ -86,6 +86,8 @@ private slots:
     void azzeramento();
     void copiaSuFileEsistente();
     void copiaCheNonPrendeIlNome();
+    void scrittureSubordinate_data();
+    void scrittureSubordinate();
 };
 
 void TestStore::archivioNuovo()
@@ -430,4 +432,38 @@ void TestStore::copiaCheNonPrendeIlNome()
 }
 
 QTEST_GUILESS_MAIN(TestStore)
+void TestStore::scrittureSubordinate_data()
+{
+    QTest::addColumn<int>("risposta"); // 0 no, 1 yes, 2 the check throws
+    QTest::addColumn<bool>("scritta");
+    QTest::newRow("archivio integro") << 1 << true;
+    QTest::newRow("archivio danneggiato") << 0 << false;
+    QTest::newRow("controllo che si interrompe") << 2 << false;
+}
+
+// A write waits for the check of the file and is refused unless it says the file is sound; a
+// check that fails with an exception refuses it too, and the connection goes on working.
+void TestStore::scrittureSubordinate()
+{
+    QFETCH(int, risposta);
+    QFETCH(bool, scritta);
+    ArchivioProva prova;
+    prova.archivio().subordinaScritture([risposta]() -> bool {
+        if (risposta == 2)
+            throw std::runtime_error("controllo interrotto");
+        return risposta == 1;
+    });
+    try {
+        AggiungiContoUtilizzato(prova.archivio(), QStringLiteral("Incasso"));
+        QVERIFY(scritta);
+    } catch (const ErroreArchivio &errore) {
+        QVERIFY(!scritta);
+        QCOMPARE(errore.codice(), SQLITE_AUTH);
+    }
+    QCOMPARE(LeggiContiUtilizzati(prova.archivio()).size(), scritta ? 1 : 0);
+    prova.archivio().subordinaScritture([] { return true; });
+    AggiungiContoUtilizzato(prova.archivio(), QStringLiteral("Spesa"));
+    QCOMPARE(LeggiContiUtilizzati(prova.archivio()).size(), scritta ? 2 : 1);
+}
+
 #include "tst_store.moc"
