@@ -17,6 +17,9 @@ GrigliaMese::GrigliaMese(QWidget *parent) : QTableView(parent)
     setTabKeyNavigation(false);
     setWordWrap(false);
     setTextElideMode(Qt::ElideNone);
+    // Scrolls by whole rows whatever the style prefers: the scroll bar's value is the first
+    // visible row, which the grid keeps across a delete or a change.
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     verticalHeader()->hide();
     // Fixed sizes: rows and columns are never measured from their contents.
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

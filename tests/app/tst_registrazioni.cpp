@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <QProxyStyle>
 #include <QTest>
 
 #include <sqlite3.h>
@@ -104,6 +105,7 @@ private slots:
     void scritturaFallita();
     void puntatoreDiAttesa_data();
     void puntatoreDiAttesa();
+    void primaRigaVisibileConservata();
 };
 
 void TestRegistrazioni::primaRegistrazione()
@@ -507,6 +509,35 @@ void TestRegistrazioni::puntatoreDiAttesa()
     f.messaggi.cronologia.clear();
     f.clic(pulsante.constData());
     QCOMPARE(f.messaggi.cronologia, attesa);
+}
+
+// Deleting a row keeps the grid where it was, whatever the style's way of scrolling.
+void TestRegistrazioni::primaRigaVisibileConservata()
+{
+    Finestra f([](ArchivioDati &a) {
+        for (qint32 n = 1; n <= 80; ++n)
+            InserisciRegistrazione(a, Registrazione(n, "05/03/2004", QStringLiteral("voce %1").arg(n), "1"));
+    });
+    class ScorrimentoPerPixel : public QProxyStyle {
+    public:
+        int styleHint(StyleHint suggerimento, const QStyleOption *opzione, const QWidget *widget,
+                      QStyleHintReturn *ritorno) const override
+        {
+            if (suggerimento == SH_ItemView_ScrollMode)
+                return QAbstractItemView::ScrollPerPixel;
+            return QProxyStyle::styleHint(suggerimento, opzione, widget, ritorno);
+        }
+    } stile;
+    f.griglia()->setStyle(&stile);
+    f.finestra->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.finestra.get()));
+    f.griglia()->impostaPrimaRigaVisibile(40);
+    QCOMPARE(f.griglia()->primaRigaVisibile(), 40);
+    f.griglia()->selezionaRighe(45, 45);
+    f.clic("cmdCanc");
+    QCOMPARE(f.numeriDelMese(marzo2004).size(), 79);
+    QCOMPARE(f.griglia()->primaRigaVisibile(), 40);
+    f.griglia()->setStyle(nullptr);
 }
 
 QTEST_MAIN(TestRegistrazioni)
