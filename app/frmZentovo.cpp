@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -103,6 +104,10 @@ frmZentovo::frmZentovo(ArchivioDati &archivio, Messaggi &messaggi, QWidget *pare
             w->installEventFilter(this);
     }
     NominaControlli(this);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *ora) {
+        if (ora && ora != this && isAncestorOf(ora))
+            m_controlloAttivo = ora;
+    });
 }
 
 void frmZentovo::creaAreaLavoro()
@@ -409,7 +414,7 @@ void frmZentovo::ImpostaGestioni()
     info->move(DaTwip(m_gestioneIva ? 5340 : 2820), info->y());
 }
 
-void frmZentovo::GestisciScoll(QWidget *controllo)
+void frmZentovo::GestisciScoll(QWidget *controllo, Margini margini)
 {
     static const QStringList fuoriArea = {"cmdRipristina", "cmdNuovo", "cmdCancella", "cmdOk",
                                           "cmdAnnulla",    "cmdPre",   "cmdSuc",      "tlbControlli",
@@ -424,12 +429,23 @@ void frmZentovo::GestisciScoll(QWidget *controllo)
     const int larghezza = ATwip(m_vsSfondo->viewport()->width());
     QScrollBar *verticale = m_vsSfondo->verticalScrollBar();
     QScrollBar *orizzontale = m_vsSfondo->horizontalScrollBar();
+    const bool conMargini = margini == Margini::Con;
     if (v < 0)
-        verticale->setValue(verticale->value() + DaTwip(v - 100));
+        verticale->setValue(verticale->value() + DaTwip(conMargini ? v - 100 : v));
     else if (v > altezza - 560)
         verticale->setValue(verticale->value() + DaTwip(v - altezza + 600));
     if (h < 0 || h > larghezza - 200)
-        orizzontale->setValue(orizzontale->value() + DaTwip(h - 500));
+        orizzontale->setValue(orizzontale->value() + DaTwip(conMargini ? h - 500 : h));
+}
+
+void frmZentovo::keyPressEvent(QKeyEvent *event)
+{
+    // A key reaching the window while no control holds the focus (the one that had it was
+    // disabled or hidden) brings the last control used back into view.
+    const QWidget *fuoco = QApplication::focusWidget();
+    if (!fuoco || fuoco == this)
+        GestisciScoll(m_controlloAttivo, Margini::Senza);
+    QMainWindow::keyPressEvent(event);
 }
 
 bool frmZentovo::eventFilter(QObject *oggetto, QEvent *evento)

@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QMainWindow>
+#include <QPointer>
 
 class MenuGriglia;
 class QComboBox;
@@ -30,7 +31,10 @@ public:
 
     void Carica_parametri_predefiniti();
     void ImpostaGestioni();
-    void GestisciScoll(QWidget *controllo);
+    // Brings the control into the work area's visible part; without margins it is only just
+    // brought in.
+    enum class Margini { Con, Senza };
+    void GestisciScoll(QWidget *controllo, Margini margini = Margini::Con);
     void cmdStampa_Click();
     // The print dialog the print button opens: the system's unless a test gives its own.
     void impostaSceltaStampante(SceltaStampante &scelta) { m_sceltaStampante = &scelta; }
@@ -46,6 +50,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     // A year after the managed ones is offered to the user: Sì extends the range to it for
@@ -71,6 +76,7 @@ private:
     QWidget *m_pnlControlli = nullptr;
     QScrollArea *m_vsSfondo = nullptr;
     QFrame *m_frame2 = nullptr;
+    QPointer<QWidget> m_controlloAttivo; // the last control of the window that had the focus
     SceltaStampanteQt m_dialogoStampa;
     SceltaStampante *m_sceltaStampante = &m_dialogoStampa;
 };

@@ -490,16 +490,24 @@ void TestZentovo::scorrimento()
     auto *area = f.w<QScrollArea>("vsSfondo");
     QCOMPARE(area->height(), DaTwip(3000 - 350 - 480));
 
-    // Below the visible part: the control ends up 600 twips above the bottom edge.
-    auto *uscite = f.w<QWidget>("txtUscite");
-    f.finestra->GestisciScoll(uscite);
-    const int sotto = area->viewport()->height() - uscite->mapTo(area->viewport(), QPoint()).y();
-    QVERIFY(qAbs(sotto - DaTwip(600)) <= 2);
+    const auto alto = [area](QWidget *w) { return w->mapTo(area->viewport(), QPoint()).y(); };
+    // Below the visible part: the control taking the focus ends up 600 twips above the bottom edge.
+    auto *uscite = f.w<ValutaBox>("txtUscite")->txtValuta();
+    uscite->setFocus();
+    QVERIFY(qAbs(area->viewport()->height() - alto(uscite) - DaTwip(600)) <= 2);
     // Back above it: 100 twips below the top edge.
     auto *griglia = f.w<QWidget>("grdGesca");
     area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
-    f.finestra->GestisciScoll(griglia);
-    QVERIFY(qAbs(griglia->mapTo(area->viewport(), QPoint()).y() - DaTwip(100)) <= 2);
+    griglia->setFocus();
+    QVERIFY(qAbs(alto(griglia) - DaTwip(100)) <= 2);
+
+    // The control that had the focus lost it, and the window holds it: a key brings that
+    // control just back into view, with no margin.
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    griglia->clearFocus();
+    QCOMPARE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(f.finestra->windowHandle(), Qt::Key_Down);
+    QVERIFY(qAbs(alto(griglia)) <= 2);
 
     f.finestra->resize(DaTwip(6000), DaTwip(900));
     QCOMPARE(area->height(), 0);
