@@ -37,9 +37,14 @@ void NominaControlli(QWidget *finestra)
     for (QWidget *controllo : controlli) {
         if (controllo->focusPolicy() == Qt::NoFocus)
             continue;
-        nomina(controllo, controllo->toolTip());
+        // What the control shows is what the user says and hears; a tooltip only describes it,
+        // and names it when nothing is shown.
         if (auto *pulsante = qobject_cast<QAbstractButton *>(controllo))
             nomina(pulsante, senzaTastoDiAccesso(pulsante->text()));
+        nomina(controllo, controllo->toolTip());
+        const QString suggerimento = controllo->toolTip().simplified();
+        if (controllo->accessibleDescription().isEmpty() && suggerimento != controllo->accessibleName())
+            controllo->setAccessibleDescription(suggerimento);
     }
     for (QWidget *controllo : controlli) {
         if (QWidget *interno = controllo->focusProxy()) {

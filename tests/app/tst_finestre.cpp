@@ -14,6 +14,7 @@
 
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QAbstractButton>
 #include <QTest>
 
 #include <functional>
@@ -98,12 +99,26 @@ void TestFinestre::nomiAccessibili()
     ScriviParametri(prova.archivio(), {true, QString("022"), false});
     MessaggiFinti messaggi;
     const std::unique_ptr<QWidget> w = finestra(nome)(prova, messaggi);
-    QStringList senzaNome;
-    for (const QWidget *controllo : w->findChildren<QWidget *>())
-        if (controllo->focusPolicy() != Qt::NoFocus && controllo->accessibleName().trimmed().isEmpty())
-            senzaNome << controllo->objectName() + QStringLiteral(" (") + controllo->metaObject()->className() +
-                             QStringLiteral(", in ") + controllo->parentWidget()->objectName() + u')';
+    QStringList senzaNome, nomeDiverso;
+    for (const QWidget *controllo : w->findChildren<QWidget *>()) {
+        if (controllo->focusPolicy() == Qt::NoFocus)
+            continue;
+        const QString descritto = controllo->objectName() + QStringLiteral(" (") +
+                                  controllo->metaObject()->className() + QStringLiteral(", in ") +
+                                  controllo->parentWidget()->objectName() + u')';
+        if (controllo->accessibleName().trimmed().isEmpty())
+            senzaNome << descritto;
+        // Named by what it shows, so that a user of speech input can say it; its tooltip
+        // describes it.
+        const auto *pulsante = qobject_cast<const QAbstractButton *>(controllo);
+        const QString caption = pulsante ? QString(pulsante->text()).remove(u'&') : QString();
+        if (!caption.isEmpty() && !controllo->accessibleName().startsWith(caption))
+            nomeDiverso << descritto + QStringLiteral(": ") + controllo->accessibleName();
+        if (!controllo->toolTip().isEmpty() && controllo->toolTip() != controllo->accessibleName())
+            QCOMPARE(controllo->accessibleDescription(), controllo->toolTip());
+    }
     QVERIFY2(senzaNome.isEmpty(), qPrintable(senzaNome.join(QStringLiteral(", "))));
+    QVERIFY2(nomeDiverso.isEmpty(), qPrintable(nomeDiverso.join(QStringLiteral(", "))));
 }
 
 void TestFinestre::caratteri_data()
