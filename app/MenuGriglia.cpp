@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QMenu>
 #include <QPaintEngine>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -16,18 +17,16 @@ MenuGriglia::MenuGriglia(ArchivioDati &archivio, Messaggi &messaggi, VistaMese &
     : QObject(finestra), m_archivio(archivio), m_messaggi(messaggi), m_vista(vista), m_finestra(finestra)
 {
     GrigliaMese *griglia = m_vista.controlli().grdGesca;
-    griglia->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto *menu = new QMenu(griglia);
     const struct {
         const char *testo;
         void (MenuGriglia::*azione)();
     } voci[] = {{"Esporta il mese in CSV…", &MenuGriglia::esportaMese},
                 {"Esporta l'anno in CSV…", &MenuGriglia::esportaAnno},
                 {"Anteprima di stampa…", &MenuGriglia::anteprima}};
-    for (const auto &voce : voci) {
-        auto *azione = new QAction(QString::fromUtf8(voce.testo), griglia);
-        connect(azione, &QAction::triggered, this, voce.azione);
-        griglia->addAction(azione);
-    }
+    for (const auto &voce : voci)
+        connect(menu->addAction(QString::fromUtf8(voce.testo)), &QAction::triggered, this, voce.azione);
+    griglia->impostaMenu(menu);
 }
 
 QString MenuGriglia::titolo() const

@@ -6,6 +6,7 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QScrollBar>
 
 GrigliaMese::GrigliaMese(QWidget *parent) : QTableView(parent)
@@ -120,6 +121,12 @@ bool GrigliaMese::impostaPrimaRigaVisibile(int riga)
     executeDelayedItemsLayout();
     verticalScrollBar()->setValue(riga - 1);
     return true;
+}
+
+void GrigliaMese::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (m_menu)
+        m_menu->exec(event->globalPos());
 }
 
 void GrigliaMese::keyPressEvent(QKeyEvent *event)

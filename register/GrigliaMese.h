@@ -4,6 +4,8 @@
 
 #include <QTableView>
 
+class QMenu;
+
 // The month grid: a view on the rows of the month shown. Rows are counted with the heading as
 // row 0, so row 1 is the first entry; the last row is the empty one.
 class GrigliaMese : public QTableView {
@@ -33,12 +35,17 @@ public:
     // False when the row cannot be shown at the top.
     bool impostaPrimaRigaVisibile(int riga);
 
+    // The grid's one context menu, opened by the mouse, the Menu key or Shift+F10. It is kept
+    // for the grid's whole life: a screen reader follows the same menu every time it opens.
+    void impostaMenu(QMenu *menu) { m_menu = menu; }
+
 signals:
     // After a click or at the end of a selection with the mouse.
     void Click();
     void DblClick();
 
 protected:
+    void contextMenuEvent(QContextMenuEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
@@ -47,4 +54,5 @@ private:
     QItemSelectionRange selezione() const;
 
     ModelloGrigliaMese *m_modello = nullptr;
+    QMenu *m_menu = nullptr;
 };

@@ -29,6 +29,7 @@
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTest>
+#include <QPointer>
 #include <QTimer>
 
 #include <optional>
@@ -120,6 +121,7 @@ private slots:
     void tabulazioneEsceDallaGriglia();
     void menuGrigliaDaTastiera_data();
     void menuGrigliaDaTastiera();
+    void menuGrigliaRiaperto();
 };
 
 void TestUsoTastiera::fuocoDopoMessaggio_data()
@@ -458,6 +460,34 @@ void TestUsoTastiera::menuGrigliaDaTastiera()
              qPrintable(QString("%1,%2").arg(scarto->x()).arg(scarto->y())));
     f.finestra->activateWindow(); // as the window manager does when the preview closes
     QTRY_VERIFY(griglia->hasFocus());
+}
+
+// Opened a second time, the grid's menu is the same one, whole: a screen reader that followed it
+// the first time follows it again.
+void TestUsoTastiera::menuGrigliaRiaperto()
+{
+    Finestra f(false);
+    f.finestra->show();
+    auto *griglia = f.w<QWidget>("grdGesca");
+    griglia->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(griglia->hasFocus());
+    QList<QPointer<QMenu>> aperti;
+    QTimer attesa;
+    attesa.setInterval(10);
+    connect(&attesa, &QTimer::timeout, griglia, [&] {
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            aperti << menu;
+            QTest::keyClick(menu, Qt::Key_Escape);
+        }
+    });
+    attesa.start();
+    for (int volta = 0; volta < 2; ++volta)
+        QTest::keyClick(griglia, Qt::Key_F10, Qt::ShiftModifier);
+    attesa.stop();
+    QCOMPARE(aperti.size(), 2);
+    QVERIFY(aperti[0]);
+    QCOMPARE(aperti[0], aperti[1]);
+    QCOMPARE(aperti[1]->actions().size(), 3);
 }
 
 QTEST_MAIN(TestUsoTastiera)
