@@ -163,11 +163,13 @@ Pdf leggiPdf(const QString &file)
 // the action has started (inside any dialog it opens).
 void menuContestuale(GrigliaMese *griglia, const QString &voce, const std::function<void()> &poi = {})
 {
-    QTimer::singleShot(0, griglia, [griglia, voce] {
+    QTimer::singleShot(0, griglia, [voce] {
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         QVERIFY(menu);
-        const int indice = griglia->actions().indexOf(*std::find_if(
-            griglia->actions().cbegin(), griglia->actions().cend(), [&voce](QAction *a) { return a->text() == voce; }));
+        const QList<QAction *> azioni = menu->actions();
+        const int indice = int(std::find_if(azioni.cbegin(), azioni.cend(),
+                                            [&voce](QAction *a) { return a->text() == voce; }) -
+                               azioni.cbegin());
         for (int i = 0; i <= indice; ++i)
             QTest::keyClick(menu, Qt::Key_Down);
         QTest::keyClick(menu, Qt::Key_Return);
