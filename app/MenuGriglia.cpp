@@ -2,6 +2,7 @@
 
 #include "DatiStampa.h"
 #include "cassa/EsportazioneCsv.h"
+#include "controls/Centratura.h"
 #include "print/StampaMese.h"
 #include "print/SuperficieStampante.h"
 
@@ -88,7 +89,8 @@ void MenuGriglia::anteprima()
         else
             stampa();
     });
-    // Not placed here: its size is known only once its pages are laid out, as it is shown, and the
-    // dialog then centres itself over the main window, whole on the screen.
+    // Centred once it is on the screen, not here: its size is known only once its pages are laid
+    // out, as it is shown, and its frame only once the window manager has given it one.
+    CentraDopoMostrata(&anteprima);
     anteprima.exec();
 }

@@ -28,6 +28,7 @@ int main(int argc, char *argv[])
     const RigaDiComando riga(argc, argv);
     if (riga.senzaFinestra())
         return riga.esegui(argc, argv);
+    ImpostaLinguaItaliana();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zentovo"));
     CampiSuUnaRiga(app);

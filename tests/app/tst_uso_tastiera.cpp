@@ -411,7 +411,7 @@ void TestUsoTastiera::menuGrigliaDaTastiera_data()
 }
 
 // The grid's menu opened from the keyboard, its preview chosen with the arrows: the preview
-// opens over the main window, and the focus comes back to the grid when it closes.
+// opens centred over the main window, and the focus comes back to the grid when it closes.
 void TestUsoTastiera::menuGrigliaDaTastiera()
 {
     QFETCH(bool, tastoMenu);
@@ -436,8 +436,10 @@ void TestUsoTastiera::menuGrigliaDaTastiera()
                 QTest::keyClick(menu, Qt::Key_Return);
             });
         } else if (auto *anteprima = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget())) {
-            scarto = anteprima->frameGeometry().center() - f.finestra->frameGeometry().center();
             attesa.stop();
+            // Where it stays once on the screen, laid out and framed.
+            if (QTest::qWaitForWindowExposed(anteprima))
+                scarto = anteprima->frameGeometry().center() - f.finestra->frameGeometry().center();
             QTest::keyClick(anteprima, Qt::Key_Escape);
         }
     });
@@ -456,7 +458,7 @@ void TestUsoTastiera::menuGrigliaDaTastiera()
              QStringList({QString::fromUtf8("Esporta il mese in CSV…"), QString::fromUtf8("Esporta l'anno in CSV…"),
                           QString::fromUtf8("Anteprima di stampa…")}));
     QVERIFY(scarto);
-    QVERIFY2(qAbs(scarto->x()) <= 2 && qAbs(scarto->y()) <= 2,
+    QVERIFY2(qAbs(scarto->x()) <= 1 && qAbs(scarto->y()) <= 1,
              qPrintable(QString("%1,%2").arg(scarto->x()).arg(scarto->y())));
     f.finestra->activateWindow(); // as the window manager does when the preview closes
     QTRY_VERIFY(griglia->hasFocus());

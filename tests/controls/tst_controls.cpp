@@ -4,6 +4,7 @@
 #include "cassa/CampiTesto.h"
 #include "cassa/FiltroDecimale.h"
 #include "controls/CampoData.h"
+#include "controls/Centratura.h"
 #include "controls/FormattazioneCampi.h"
 #include "controls/ValutaBox.h"
 #include "core/Formato.h"
@@ -11,6 +12,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QImage>
@@ -21,6 +23,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -78,6 +81,19 @@ public:
     void Salva_record() override { ++salvataggi; }
 };
 
+// A window laid out only as it is shown, as the print preview lays out its pages.
+class DialogoCrescente : public QDialog {
+public:
+    using QDialog::QDialog;
+
+protected:
+    void showEvent(QShowEvent *evento) override
+    {
+        QDialog::showEvent(evento);
+        resize(250, 300);
+    }
+};
+
 } // namespace
 
 class TestControls : public QObject {
@@ -122,6 +138,8 @@ private slots:
     void confermaModifiche_data();
     void confermaModifiche();
     void modoSfondo();
+    void centraDopoMostrata_data();
+    void centraDopoMostrata();
 
 private:
     void colonne();
@@ -775,6 +793,38 @@ void TestControls::modoSfondo()
     QCOMPARE(pittore.backgroundMode(), Qt::OpaqueMode);
     ImpostaModoSfondo(pittore, true);
     QCOMPARE(pittore.backgroundMode(), Qt::TransparentMode);
+}
+
+void TestControls::centraDopoMostrata_data()
+{
+    QTest::addColumn<bool>("mostrataDiNuovo");
+    QTest::newRow("prima volta") << false;
+    QTest::newRow("di nuovo, sulla finestra spostata") << true;
+}
+
+// Each time the program shows it, the window is centred over its main window on its final size.
+void TestControls::centraDopoMostrata()
+{
+    QFETCH(bool, mostrataDiNuovo);
+    QWidget principale;
+    principale.setGeometry(200, 150, 300, 200);
+    principale.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&principale));
+    DialogoCrescente dialogo(&principale);
+    dialogo.resize(100, 100);
+    CentraDopoMostrata(&dialogo);
+    dialogo.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialogo));
+    if (mostrataDiNuovo) {
+        dialogo.hide();
+        QTRY_VERIFY(!dialogo.windowHandle()->isExposed());
+        principale.move(250, 200);
+        dialogo.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialogo));
+    }
+    const QPoint scarto = dialogo.frameGeometry().center() - principale.frameGeometry().center();
+    QVERIFY2(qAbs(scarto.x()) <= 1 && qAbs(scarto.y()) <= 1,
+             qPrintable(QString("%1,%2").arg(scarto.x()).arg(scarto.y())));
 }
 
 QTEST_MAIN(TestControls)
