@@ -5,6 +5,7 @@
 #include "MenuGriglia.h"
 #include "controls/CampoData.h"
 #include "controls/CaratteriSchermo.h"
+#include "controls/CreaInTwip.h"
 #include "controls/FormattazioneCampi.h"
 #include "controls/IconaStandard.h"
 #include "controls/NomiAccessibili.h"
@@ -37,12 +38,6 @@
 
 namespace {
 
-// Controls whose focus scrolls the work area.
-const char *const controlliScorrimento[] = {"cmdCanc",    "cmdIns",          "cmdVar",
-                                            "grdGesca",   "tabMesi",         "txtEntrate",
-                                            "txtUscite",  "cmbOperazione",   "txtDataRegistrazione",
-                                            "txtDataDoc", "txtImponibileIva"};
-
 QFont courier()
 {
     return CarattereSchermo(QStringLiteral("Courier New"), 9);
@@ -50,19 +45,9 @@ QFont courier()
 
 } // namespace
 
-template <typename W>
-W *frmZentovo::controllo(QWidget *contenitore, const char *nome, int x, int y, int larghezza, int altezza)
+ValutaBox *frmZentovo::importo(QWidget *contenitore, const char *nome, PostoTwip posto)
 {
-    auto *w = new W(contenitore);
-    w->setObjectName(QString::fromLatin1(nome));
-    w->setGeometry(DaTwip(x), DaTwip(y), DaTwip(larghezza), DaTwip(altezza));
-    return w;
-}
-
-ValutaBox *frmZentovo::importo(QWidget *contenitore, const char *nome, int x, int y, int larghezza)
-{
-    auto *box = controllo<ValutaBox>(contenitore, nome, x, y, larghezza, 315);
-    box->setMessaggi(m_messaggi);
+    auto *box = CreaInTwip<ValutaBox>(contenitore, nome, posto, m_messaggi);
     box->leggiProprieta(ValutaBox::proprietaImporto());
     return box;
 }
@@ -77,32 +62,18 @@ frmZentovo::frmZentovo(ArchivioDati &archivio, Messaggi &messaggi, QWidget *pare
     creaAreaLavoro();
     creaBarraComandi();
 
-    VistaMese::Controlli c{
-        findChild<GrigliaMese *>("grdGesca"), findChild<QTabBar *>("tabMesi"), findChild<QComboBox *>("cmbAnno"), {}};
-    const char *totali[] = {"txtEntrateMese", "txtUsciteMese",      "txtSaldoFineMese",  "txtEntrateMeseP",
-                            "txtUsciteMeseP", "txtEntrateGenerali", "txtUsciteGenerali", "txtSaldo"};
-    for (size_t i = 0; i < c.totali.size(); ++i)
-        c.totali[i] = findChild<QLineEdit *>(totali[i]);
-    m_vista = new VistaMese(m_archivio, m_messaggi, this, c);
-    m_area =
-        new AreaRegistrazione(m_archivio, m_messaggi, *m_vista, this,
-                              {findChild<CampoData *>("txtDataRegistrazione"), findChild<QComboBox *>("cmbOperazione"),
-                               findChild<ValutaBox *>("txtEntrate"), findChild<ValutaBox *>("txtUscite"),
-                               findChild<QLineEdit *>("txtNumProg"), findChild<QLineEdit *>("txtCodiceIva"),
-                               findChild<QLineEdit *>("txtDescrizioneIva"), findChild<QLineEdit *>("txtAliquota"),
-                               findChild<ValutaBox *>("txtImponibileIva"), findChild<ValutaBox *>("txtImpostaIva"),
-                               findChild<CampoData *>("txtDataDoc"), findChild<QPushButton *>("cmdIns"),
-                               findChild<QPushButton *>("cmdVar"), findChild<QPushButton *>("cmdCanc")});
-
+    m_vista = new VistaMese(m_archivio, m_messaggi, this, m_c.mese);
+    m_area = new AreaRegistrazione(m_archivio, m_messaggi, *m_vista, this, m_c.registrazione);
     m_menuGriglia = new MenuGriglia(m_archivio, m_messaggi, *m_vista, this);
 
-    for (const char *nome : controlliScorrimento) {
-        // An amount control takes the focus in its inner box.
-        if (auto *box = findChild<ValutaBox *>(nome))
-            box->txtValuta()->installEventFilter(this);
-        else if (auto *w = findChild<QWidget *>(nome))
-            w->installEventFilter(this);
-    }
+    // The controls whose focus scrolls the work area; an amount control takes the focus in its
+    // inner box.
+    const ControlliRegistrazione &r = m_c.registrazione;
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             r.cmdCanc, r.cmdIns, r.cmdVar, m_c.mese.grdGesca, m_c.mese.tabMesi, r.txtEntrate->txtValuta(),
+             r.txtUscite->txtValuta(), r.cmbOperazione, r.txtDataRegistrazione, r.iva.txtDataDoc,
+             r.iva.txtImponibileIva->txtValuta()})
+        w->installEventFilter(this);
     NominaControlli(this);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *ora) {
         if (ora && ora != this && isAncestorOf(ora))
@@ -112,69 +83,79 @@ frmZentovo::frmZentovo(ArchivioDati &archivio, Messaggi &messaggi, QWidget *pare
 
 void frmZentovo::creaAreaLavoro()
 {
-    m_vsSfondo = new QScrollArea(centralWidget());
-    m_vsSfondo->setObjectName(QStringLiteral("vsSfondo"));
-    m_vsSfondo->setFrameShape(QFrame::NoFrame);
+    m_c.vsSfondo = new QScrollArea(centralWidget());
+    m_c.vsSfondo->setObjectName(QStringLiteral("vsSfondo"));
+    m_c.vsSfondo->setFrameShape(QFrame::NoFrame);
     auto *superficie = new QWidget;
     superficie->setFixedSize(DaTwip(9615), DaTwip(6465));
-    m_vsSfondo->setWidget(superficie);
+    m_c.vsSfondo->setWidget(superficie);
 
-    m_frame2 = controllo<QFrame>(superficie, "Frame2", 60, -60, 9495, 6075);
-    m_frame2->setFrameShape(QFrame::StyledPanel);
-    QWidget *f = m_frame2;
+    m_c.Frame2 = CreaInTwip<QFrame>(superficie, "Frame2", {60, -60, 9495, 6075});
+    m_c.Frame2->setFrameShape(QFrame::StyledPanel);
+    QWidget *f = m_c.Frame2;
+    ControlliRegistrazione &r = m_c.registrazione;
+    ControlliIva &iva = r.iva;
+    VistaMese::Controlli &mese = m_c.mese;
 
-    auto *griglia = controllo<GrigliaMese>(f, "grdGesca", 60, 180, 9315, 3855);
-    griglia->setFont(courier());
+    // The entry row stands under the grid's columns, whose headings name its fields; the VAT row
+    // under it has captions of its own.
+    // Made in the order of the designed window, which is the focus order its tab order starts from.
+    CreaControlli(f, Voce(mese.grdGesca, "grdGesca", {60, 180, 9315, 3855}, nullptr, "Registrazioni del mese"),
+                  Voce(r.txtDataRegistrazione, "txtDataRegistrazione", {60, 4080, 1335, 315}, nullptr,
+                       "Data registrazione"),
+                  Voce(r.cmbOperazione, "cmbOperazione", {1455, 4080, 4095, 315}, nullptr, "Operazione"));
+    r.txtEntrate = importo(f, "txtEntrate", {5610, 4080, 1455, 315});
+    r.txtUscite = importo(f, "txtUscite", {7065, 4080, 1455, 315});
+    CreaControlli(f, Voce(r.txtNumProg, "txtNumProg", {8520, 4080, 675, 315}, nullptr, "Numero progressivo"),
+                  Voce(iva.txtCodiceIva, "txtCodiceIva", {60, 4440, 495, 330}),
+                  Voce(iva.txtDescrizioneIva, "txtDescrizioneIva", {600, 4440, 1455, 330}, nullptr, "Descrizione Iva"),
+                  Voce(iva.txtAliquota, "txtAliquota", {2100, 4440, 675, 330}, nullptr, "Aliquota Iva"));
+    iva.txtImponibileIva = importo(f, "txtImponibileIva", {2820, 4440, 1515, 315});
+    iva.txtImpostaIva = importo(f, "txtImpostaIva", {4380, 4440, 1515, 315});
+    CreaControlli(f, Voce(iva.txtDataDoc, "txtDataDoc", {5940, 4440, 1215, 315}),
+                  Voce(m_c.lblIva, "lblIva", {60, 4740, 900, 225}, "Codice Iva"),
+                  Voce(m_c.lblImponibileIva, "lblImponibileIva", {2820, 4740, 1515, 225}, "Imponibile + Iva"),
+                  Voce(m_c.lblImpostaIva, "lblImpostaIva", {4380, 4740, 1515, 225}, "Imposta Iva"),
+                  Voce(m_c.lblDataDoc, "lblDataDoc", {5940, 4740, 1215, 225}, "Data compet. Iva"),
+                  Voce(r.cmdIns, "cmdIns", {7260, 4440, 675, 375}),
+                  Voce(r.cmdVar, "cmdVar", {7980, 4440, 675, 375}),
+                  Voce(r.cmdCanc, "cmdCanc", {8700, 4440, 675, 375}));
+    r.txtEntrate->setAccessibleName(QStringLiteral("Entrate"));
+    r.txtUscite->setAccessibleName(QStringLiteral("Uscite"));
 
-    // Entry row, under the grid columns it fills.
-    controllo<CampoData>(f, "txtDataRegistrazione", 60, 4080, 1335, 315);
-    auto *operazione = controllo<QComboBox>(f, "cmbOperazione", 1455, 4080, 4095, 315);
-    operazione->setEditable(true);
-    operazione->setInsertPolicy(QComboBox::NoInsert);
-    importo(f, "txtEntrate", 5610, 4080, 1455);
-    importo(f, "txtUscite", 7065, 4080, 1455);
-    auto *numero = controllo<QLineEdit>(f, "txtNumProg", 8520, 4080, 675, 315);
-    numero->setMaxLength(6);
-    DisabilitaCampo(numero);
-
-    // VAT row and its captions.
-    controllo<QLineEdit>(f, "txtCodiceIva", 60, 4440, 495, 330)->setMaxLength(3);
-    DisabilitaCampo(controllo<QLineEdit>(f, "txtDescrizioneIva", 600, 4440, 1455, 330));
-    DisabilitaCampo(controllo<QLineEdit>(f, "txtAliquota", 2100, 4440, 675, 330));
-    importo(f, "txtImponibileIva", 2820, 4440, 1515);
-    ValutaBox *imposta = importo(f, "txtImpostaIva", 4380, 4440, 1515);
-    imposta->setBackColor(ColoreBloccato());
-    imposta->setEnabled(false);
-    controllo<CampoData>(f, "txtDataDoc", 5940, 4440, 1215, 315);
-    for (const char *nome : {"txtCodiceIva", "txtDescrizioneIva", "txtAliquota", "txtNumProg"})
-        findChild<QLineEdit *>(nome)->setAlignment(Qt::AlignRight);
-    const struct {
-        const char *nome, *testo, *campo;
-        int x, larghezza;
-    } etichette[] = {{"lblIva", "Codice Iva", "txtCodiceIva", 60, 900},
-                     {"lblImponibileIva", "Imponibile + Iva", "txtImponibileIva", 2820, 1515},
-                     {"lblImpostaIva", "Imposta Iva", "txtImpostaIva", 4380, 1515},
-                     {"lblDataDoc", "Data compet. Iva", "txtDataDoc", 5940, 1215}};
-    for (const auto &e : etichette) {
-        auto *l = controllo<QLabel>(f, e.nome, e.x, 4740, e.larghezza, 225);
-        l->setText(QString::fromUtf8(e.testo));
-        l->setBuddy(findChild<QWidget *>(e.campo));
-        l->setFont(CarattereSchermo(QStringLiteral("Times New Roman"), 8));
+    mese.grdGesca->setFont(courier());
+    r.cmbOperazione->setEditable(true);
+    r.cmbOperazione->setInsertPolicy(QComboBox::NoInsert);
+    r.cmbOperazione->setFont(courier());
+    r.txtNumProg->setMaxLength(6);
+    DisabilitaCampo(r.txtNumProg);
+    iva.txtCodiceIva->setMaxLength(3);
+    DisabilitaCampo(iva.txtDescrizioneIva);
+    DisabilitaCampo(iva.txtAliquota);
+    iva.txtImpostaIva->setBackColor(ColoreBloccato());
+    iva.txtImpostaIva->setEnabled(false);
+    for (QLineEdit *campo : {iva.txtCodiceIva, iva.txtDescrizioneIva, iva.txtAliquota, r.txtNumProg})
+        campo->setAlignment(Qt::AlignRight);
+    for (QLineEdit *campo : {static_cast<QLineEdit *>(r.txtDataRegistrazione), r.txtNumProg, iva.txtCodiceIva,
+                             iva.txtDescrizioneIva, iva.txtAliquota, static_cast<QLineEdit *>(iva.txtDataDoc)})
+        campo->setFont(courier());
+    const std::pair<QLabel *, QWidget *> didascalie[] = {{m_c.lblIva, iva.txtCodiceIva},
+                                                         {m_c.lblImponibileIva, iva.txtImponibileIva},
+                                                         {m_c.lblImpostaIva, iva.txtImpostaIva},
+                                                         {m_c.lblDataDoc, iva.txtDataDoc}};
+    for (const auto &[etichetta, campo] : didascalie) {
+        etichetta->setBuddy(campo);
+        etichetta->setFont(CarattereSchermo(QStringLiteral("Times New Roman"), 8));
     }
-
-    const struct {
-        const char *nome, *suggerimento;
-        QStyle::StandardPixmap icona;
-        int x;
-    } pulsanti[] = {{"cmdIns", "Inserisce la registrazione", QStyle::SP_FileDialogNewFolder, 7260},
-                    {"cmdVar", "Salva le modifiche alla registrazione", QStyle::SP_DialogSaveButton, 7980},
-                    {"cmdCanc", "Cancella le righe selezionate", QStyle::SP_TrashIcon, 8700}};
-    for (const auto &p : pulsanti) {
-        auto *b = controllo<QPushButton>(f, p.nome, p.x, 4440, 675, 375);
-        b->setIcon(IconaStandard(*b, p.icona));
-        b->setToolTip(QString::fromUtf8(p.suggerimento));
+    const std::tuple<QPushButton *, const char *, QStyle::StandardPixmap> pulsanti[] = {
+        {r.cmdIns, "Inserisce la registrazione", QStyle::SP_FileDialogNewFolder},
+        {r.cmdVar, "Salva le modifiche alla registrazione", QStyle::SP_DialogSaveButton},
+        {r.cmdCanc, "Cancella le righe selezionate", QStyle::SP_TrashIcon}};
+    for (const auto &[pulsante, suggerimento, icona] : pulsanti) {
+        pulsante->setIcon(IconaStandard(*pulsante, icona));
+        pulsante->setToolTip(QString::fromUtf8(suggerimento));
     }
-    findChild<QPushButton *>("cmdVar")->setEnabled(false);
+    r.cmdVar->setEnabled(false);
 
     // Totals area: a row label, then each box with its fixed indicator letter.
     const struct {
@@ -188,124 +169,110 @@ void frmZentovo::creaAreaLavoro()
     const char *const significati[] = {"entrate", "uscite", "saldo"};
     QFont grassetto = courier();
     grassetto.setBold(true);
-    for (const auto &r : righeTotali) {
-        controllo<QLabel>(f, "", 60, r.y + 45, 1800, 240)->setText(QString::fromUtf8(r.etichetta));
+    auto totale = mese.totali.begin();
+    for (const auto &riga : righeTotali) {
+        CreaInTwip<QLabel>(f, "", {60, riga.y + 45, 1800, 240})->setText(QString::fromUtf8(riga.etichetta));
         for (int i = 0; i < 3; ++i) {
-            if (!r.caselle[i])
+            if (!riga.caselle[i])
                 continue;
             const int x = 1920 + i * 2400;
-            auto *lettera = controllo<QLineEdit>(f, "", x, r.y, 300, 315);
+            auto *lettera = CreaInTwip<QLineEdit>(f, "", {x, riga.y, 300, 315});
             lettera->setText(QString::fromLatin1(lettere[i]));
             lettera->setFont(grassetto);
             lettera->setReadOnly(true);
             lettera->setFocusPolicy(Qt::NoFocus);
             lettera->setAlignment(Qt::AlignCenter);
-            auto *casella = controllo<QLineEdit>(f, r.caselle[i], x + 330, r.y, 1800, 315);
+            auto *casella = CreaInTwip<QLineEdit>(f, riga.caselle[i], {x + 330, riga.y, 1800, 315});
             casella->setAccessibleName(
-                QStringLiteral("%1: %2").arg(QString::fromUtf8(r.etichetta), QString::fromLatin1(significati[i])));
+                QStringLiteral("%1: %2").arg(QString::fromUtf8(riga.etichetta), QString::fromLatin1(significati[i])));
             casella->setFont(courier());
             casella->setReadOnly(true);
             casella->setFocusPolicy(Qt::NoFocus);
             casella->setAlignment(Qt::AlignRight);
             ImpostaSfondo(casella, ColoreBloccato());
+            *totale++ = casella;
         }
     }
 
-    auto *mesi = controllo<QTabBar>(f, "tabMesi", 60, 5940, 9375, 450);
-    for (int mese = 1; mese <= 12; ++mese)
-        mesi->addTab(NomeMese(mese).left(3));
+    auto *mesi = mese.tabMesi = CreaInTwip<QTabBar>(f, "tabMesi", {60, 5940, 9375, 450});
+    mesi->setAccessibleName(QStringLiteral("Mese"));
+    for (int m = 1; m <= 12; ++m)
+        mesi->addTab(NomeMese(m).left(3));
     mesi->setExpanding(true);
     // Qt's tab strip is taller than the designed one: it starts under the totals rather than
     // over the last of them, and the frame and the work area grow to hold it.
     mesi->setGeometry(mesi->x(), DaTwip(5700 + 315) + 2, mesi->width(),
                       qMax(mesi->height(), mesi->sizeHint().height()));
-    m_frame2->resize(m_frame2->width(), mesi->geometry().bottom() + DaTwip(60));
-    superficie->setFixedHeight(m_frame2->geometry().bottom() + 1);
+    m_c.Frame2->resize(m_c.Frame2->width(), mesi->geometry().bottom() + DaTwip(60));
+    superficie->setFixedHeight(m_c.Frame2->geometry().bottom() + 1);
+    m_c.vsSfondo->setAccessibleName(QStringLiteral("Registro di cassa"));
 
-    for (const char *nome :
-         {"txtDataRegistrazione", "txtNumProg", "txtCodiceIva", "txtDescrizioneIva", "txtAliquota", "txtDataDoc"})
-        findChild<QLineEdit *>(nome)->setFont(courier());
-    operazione->setFont(courier());
-    // The entry row stands under the grid's columns, whose headings name its fields; these
-    // and the controls without a label, tooltip or caption of their own are named here.
-    const struct {
-        const char *campo, *nome;
-    } nomi[] = {{"txtDataRegistrazione", "Data registrazione"},
-                {"cmbOperazione", "Operazione"},
-                {"txtEntrate", "Entrate"},
-                {"txtUscite", "Uscite"},
-                {"txtNumProg", "Numero progressivo"},
-                {"txtDescrizioneIva", "Descrizione Iva"},
-                {"txtAliquota", "Aliquota Iva"},
-                {"grdGesca", "Registrazioni del mese"},
-                {"tabMesi", "Mese"},
-                {"vsSfondo", "Registro di cassa"}};
-    for (const auto &n : nomi)
-        findChild<QWidget *>(n.campo)->setAccessibleName(QString::fromUtf8(n.nome));
-    const char *const ordine[] = {"txtDataRegistrazione", "cmbOperazione", "txtEntrate", "txtUscite", "txtCodiceIva",
-                                  "txtImponibileIva",     "txtDataDoc",    "cmdIns",     "cmdVar",    "cmdCanc"};
-    for (size_t i = 1; i < std::size(ordine); ++i)
-        QWidget::setTabOrder(findChild<QWidget *>(ordine[i - 1]), findChild<QWidget *>(ordine[i]));
+    const std::initializer_list<QWidget *> ordine = {
+        r.txtDataRegistrazione, r.cmbOperazione,        r.txtEntrate,       r.txtUscite, iva.txtCodiceIva,
+        iva.txtImponibileIva,   iva.txtDataDoc,         r.cmdIns,           r.cmdVar,    r.cmdCanc};
+    for (auto w = ordine.begin() + 1; w != ordine.end(); ++w)
+        QWidget::setTabOrder(*(w - 1), *w);
 }
 
 void frmZentovo::creaBarraComandi()
 {
-    m_pnlControlli = new QFrame(centralWidget());
-    m_pnlControlli->setObjectName(QStringLiteral("pnlControlli"));
-    const struct {
-        const char *nome, *testo, *suggerimento;
-        QStyle::StandardPixmap icona;
-        int x, larghezza;
-    } pulsanti[] = {
-        {"cmdEsci", "Esci", "Esci", QStyle::SP_DialogCloseButton, 0, 915},
-        {"cmdStampa", "Stampa", "Apre la finestra di stampa", QStyle::SP_FileIcon, 900, 1035},
-        {"cmdServizi", "Servizi", "Parametri e azzeramento archivi", QStyle::SP_FileDialogDetailedView, 1920, 915},
-        {"cmdCodiciIva", "Codici Iva", "Tabella dei codici Iva", QStyle::SP_FileDialogListView, 2820, 1035},
-        {"cmdSituazioneIva", "Situazione Iva", "Situazione Iva dell'anno", QStyle::SP_FileDialogInfoView, 3840, 1515},
-        {"cmdInfo", "Info", "Informazioni su Zentovo", QStyle::SP_MessageBoxInformation, 5340, 1275},
-        {"cmdCopia", "Copia", "Copia le celle selezionate", QStyle::SP_DialogApplyButton, 6600, 1035},
+    m_c.pnlControlli = new QFrame(centralWidget());
+    m_c.pnlControlli->setObjectName(QStringLiteral("pnlControlli"));
+    QWidget *barra = m_c.pnlControlli;
+    CreaControlli(barra, Voce(m_c.cmdEsci, "cmdEsci", {0, 15, 915, 375}, "Esci"),
+                  Voce(m_c.cmdStampa, "cmdStampa", {900, 15, 1035, 375}, "Stampa"),
+                  Voce(m_c.cmdServizi, "cmdServizi", {1920, 15, 915, 375}, "Servizi"),
+                  Voce(m_c.cmdCodiciIva, "cmdCodiciIva", {2820, 15, 1035, 375}, "Codici Iva"),
+                  Voce(m_c.cmdSituazioneIva, "cmdSituazioneIva", {3840, 15, 1515, 375}, "Situazione Iva"),
+                  Voce(m_c.cmdInfo, "cmdInfo", {5340, 15, 1275, 375}, "Info"),
+                  Voce(m_c.cmdCopia, "cmdCopia", {6600, 15, 1035, 375}, "Copia"),
+                  Voce(m_c.Label7, "Label7", {7620, 60, 700, 300}, "Anno"),
+                  Voce(m_c.mese.cmbAnno, "cmbAnno", {8340, 15, 1335, 375}));
+    const std::tuple<QPushButton *, const char *, QStyle::StandardPixmap> pulsanti[] = {
+        {m_c.cmdEsci, "Esci", QStyle::SP_DialogCloseButton},
+        {m_c.cmdStampa, "Apre la finestra di stampa", QStyle::SP_FileIcon},
+        {m_c.cmdServizi, "Parametri e azzeramento archivi", QStyle::SP_FileDialogDetailedView},
+        {m_c.cmdCodiciIva, "Tabella dei codici Iva", QStyle::SP_FileDialogListView},
+        {m_c.cmdSituazioneIva, "Situazione Iva dell'anno", QStyle::SP_FileDialogInfoView},
+        {m_c.cmdInfo, "Informazioni su Zentovo", QStyle::SP_MessageBoxInformation},
+        {m_c.cmdCopia, "Copia le celle selezionate", QStyle::SP_DialogApplyButton},
     };
-    for (const auto &p : pulsanti) {
-        auto *b = controllo<QPushButton>(m_pnlControlli, p.nome, p.x, 15, p.larghezza, 375);
-        b->setText(QString::fromUtf8(p.testo));
-        b->setToolTip(QString::fromUtf8(p.suggerimento));
-        b->setIcon(IconaStandard(*b, p.icona));
-        b->setFocusPolicy(Qt::TabFocus);
+    for (const auto &[pulsante, suggerimento, icona] : pulsanti) {
+        pulsante->setToolTip(QString::fromUtf8(suggerimento));
+        pulsante->setIcon(IconaStandard(*pulsante, icona));
+        pulsante->setFocusPolicy(Qt::TabFocus);
     }
     // Printing leaves the field being typed in as it is: the button never takes the focus.
-    findChild<QPushButton *>("cmdStampa")->setFocusPolicy(Qt::NoFocus);
-    auto *anno = controllo<QLabel>(m_pnlControlli, "Label7", 7620, 60, 700, 300);
-    anno->setText(QStringLiteral("Anno"));
-    QFont grassetto = anno->font();
+    m_c.cmdStampa->setFocusPolicy(Qt::NoFocus);
+    QFont grassetto = m_c.Label7->font();
     grassetto.setBold(true);
-    anno->setFont(grassetto);
-    auto *anni = controllo<QComboBox>(m_pnlControlli, "cmbAnno", 8340, 15, 1335, 375);
-    anni->setFont(grassetto);
-    anno->setBuddy(anni);
+    m_c.Label7->setFont(grassetto);
+    m_c.mese.cmbAnno->setFont(grassetto);
+    m_c.Label7->setBuddy(m_c.mese.cmbAnno);
 
-    connect(findChild<QPushButton *>("cmdEsci"), &QPushButton::clicked, this, &QWidget::close);
-    connect(findChild<QPushButton *>("cmdInfo"), &QPushButton::clicked, this, [this] {
+    connect(m_c.cmdEsci, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_c.cmdInfo, &QPushButton::clicked, this, [this] {
         CursoreAttesa attesa(m_messaggi);
         FRMINFO info(this);
         attesa.termina(); // the hourglass would cover the window being used
         info.exec();
     });
-    connect(findChild<QPushButton *>("cmdServizi"), &QPushButton::clicked, this, &frmZentovo::cmdServizi_Click);
-    connect(findChild<QPushButton *>("cmdCodiciIva"), &QPushButton::clicked, this, [this] {
+    connect(m_c.cmdServizi, &QPushButton::clicked, this, &frmZentovo::cmdServizi_Click);
+    connect(m_c.cmdCodiciIva, &QPushButton::clicked, this, [this] {
         CursoreAttesa attesa(m_messaggi);
         frmCodiciIva codici(m_archivio, m_messaggi, this);
         attesa.termina();
         codici.exec();
     });
-    connect(findChild<QPushButton *>("cmdSituazioneIva"), &QPushButton::clicked, this, [this] {
+    connect(m_c.cmdSituazioneIva, &QPushButton::clicked, this, [this] {
         CursoreAttesa attesa(m_messaggi);
-        frmSituazioneIva situazione(m_archivio, m_messaggi, findChild<QComboBox *>("cmbAnno")->currentText(),
-                                    m_ivaTrimestrale, this);
+        frmSituazioneIva situazione(m_archivio, m_messaggi, m_c.mese.cmbAnno->currentText(), m_ivaTrimestrale,
+                                    this);
         attesa.termina();
         situazione.exec();
     });
-    connect(findChild<QPushButton *>("cmdCopia"), &QPushButton::clicked, this, [this] { m_vista->cmdCopia_Click(); });
-    connect(findChild<QPushButton *>("cmdStampa"), &QPushButton::clicked, this, &frmZentovo::cmdStampa_Click);
+    connect(m_c.cmdCopia, &QPushButton::clicked, this, [this] { m_vista->cmdCopia_Click(); });
+    connect(m_c.cmdStampa, &QPushButton::clicked, this, &frmZentovo::cmdStampa_Click);
 }
 
 void frmZentovo::avvia(QDate oggi)
@@ -317,8 +284,8 @@ void frmZentovo::avvia(QDate oggi)
                        .arg(m_archivio.percorso().toUpper()));
 
     proponiAnnoCorrente(oggi.year());
-    auto *anni = findChild<QComboBox *>("cmbAnno");
-    auto *mesi = findChild<QTabBar *>("tabMesi");
+    QComboBox *anni = m_c.mese.cmbAnno;
+    QTabBar *mesi = m_c.mese.tabMesi;
     const int anno = qBound(PrimoAnnoGestito, oggi.year(), UltimoAnnoGestito());
     {
         // The year and the month are chosen first, then the month is loaded once.
@@ -406,12 +373,13 @@ void frmZentovo::Carica_parametri_predefiniti()
 
 void frmZentovo::ImpostaGestioni()
 {
-    for (const char *nome :
-         {"lblIva", "lblImponibileIva", "lblDataDoc", "lblImpostaIva", "txtCodiceIva", "txtDescrizioneIva",
-          "txtAliquota", "txtImponibileIva", "txtImpostaIva", "txtDataDoc", "cmdCodiciIva", "cmdSituazioneIva"})
-        findChild<QWidget *>(nome)->setVisible(m_gestioneIva);
-    auto *info = findChild<QPushButton *>("cmdInfo");
-    info->move(DaTwip(m_gestioneIva ? 5340 : 2820), info->y());
+    const ControlliIva &iva = m_c.registrazione.iva;
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             m_c.lblIva, m_c.lblImponibileIva, m_c.lblDataDoc, m_c.lblImpostaIva, iva.txtCodiceIva,
+             iva.txtDescrizioneIva, iva.txtAliquota, iva.txtImponibileIva, iva.txtImpostaIva, iva.txtDataDoc,
+             m_c.cmdCodiciIva, m_c.cmdSituazioneIva})
+        w->setVisible(m_gestioneIva);
+    m_c.cmdInfo->move(DaTwip(m_gestioneIva ? 5340 : 2820), m_c.cmdInfo->y());
 }
 
 void frmZentovo::GestisciScoll(QWidget *controllo, Margini margini)
@@ -419,16 +387,16 @@ void frmZentovo::GestisciScoll(QWidget *controllo, Margini margini)
     static const QStringList fuoriArea = {"cmdRipristina", "cmdNuovo", "cmdCancella", "cmdOk",
                                           "cmdAnnulla",    "cmdPre",   "cmdSuc",      "tlbControlli",
                                           "cmdFiltra",     "cmdTutte", "cmdStampa",   "cmdChiudi"};
-    if (!controllo || fuoriArea.contains(controllo->objectName()) || !m_vsSfondo->isAncestorOf(controllo))
+    if (!controllo || fuoriArea.contains(controllo->objectName()) || !m_c.vsSfondo->isAncestorOf(controllo))
         return;
     // The control's place in the visible part of the work area, in twips.
-    const QPoint posizione = controllo->mapTo(m_vsSfondo->viewport(), QPoint(0, 0));
+    const QPoint posizione = controllo->mapTo(m_c.vsSfondo->viewport(), QPoint(0, 0));
     const int v = ATwip(posizione.y());
     const int h = ATwip(posizione.x());
-    const int altezza = ATwip(m_vsSfondo->viewport()->height());
-    const int larghezza = ATwip(m_vsSfondo->viewport()->width());
-    QScrollBar *verticale = m_vsSfondo->verticalScrollBar();
-    QScrollBar *orizzontale = m_vsSfondo->horizontalScrollBar();
+    const int altezza = ATwip(m_c.vsSfondo->viewport()->height());
+    const int larghezza = ATwip(m_c.vsSfondo->viewport()->width());
+    QScrollBar *verticale = m_c.vsSfondo->verticalScrollBar();
+    QScrollBar *orizzontale = m_c.vsSfondo->horizontalScrollBar();
     const bool conMargini = margini == Margini::Con;
     if (v < 0)
         verticale->setValue(verticale->value() + DaTwip(conMargini ? v - 100 : v));
@@ -463,6 +431,6 @@ void frmZentovo::resizeEvent(QResizeEvent *event)
     const int larghezza = ATwip(width());
     const int altezza = ATwip(height());
     const int altezzaArea = altezza - 350 - 600 > 0 ? altezza - 350 - 480 : 0;
-    m_vsSfondo->setGeometry(0, 0, DaTwip(larghezza - 100), DaTwip(altezzaArea));
-    m_pnlControlli->setGeometry(0, centralWidget()->height() - DaTwip(405), centralWidget()->width(), DaTwip(405));
+    m_c.vsSfondo->setGeometry(0, 0, DaTwip(larghezza - 100), DaTwip(altezzaArea));
+    m_c.pnlControlli->setGeometry(0, centralWidget()->height() - DaTwip(405), centralWidget()->width(), DaTwip(405));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/CreaInTwip.h"
 #include "core/Messaggi.h"
 #include "print/SceltaStampante.h"
 #include "register/AreaRegistrazione.h"
@@ -18,6 +19,27 @@ class QLineEdit;
 class QPushButton;
 class QScrollArea;
 class ValutaBox;
+
+// The main window's controls, each made once from the window's tables.
+struct ControlliZentovo {
+    QScrollArea *vsSfondo = nullptr; // the scrolling work area
+    QFrame *Frame2 = nullptr;
+    VistaMese::Controlli mese{};     // grid, month tabs, year list, totals
+    ControlliRegistrazione registrazione;
+    QLabel *lblIva = nullptr;
+    QLabel *lblImponibileIva = nullptr;
+    QLabel *lblImpostaIva = nullptr;
+    QLabel *lblDataDoc = nullptr;
+    QFrame *pnlControlli = nullptr; // the command bar
+    QPushButton *cmdEsci = nullptr;
+    QPushButton *cmdStampa = nullptr;
+    QPushButton *cmdServizi = nullptr;
+    QPushButton *cmdCodiciIva = nullptr;
+    QPushButton *cmdSituazioneIva = nullptr;
+    QPushButton *cmdInfo = nullptr;
+    QPushButton *cmdCopia = nullptr;
+    QLabel *Label7 = nullptr; // "Anno"
+};
 
 // The main window: month grid, entry area, totals and the command bar.
 class frmZentovo : public QMainWindow {
@@ -40,6 +62,7 @@ public:
     void impostaSceltaStampante(SceltaStampante &scelta) { m_sceltaStampante = &scelta; }
     void cmdServizi_Click();
 
+    const ControlliZentovo &controlli() const { return m_c; }
     VistaMese &vista() { return *m_vista; }
     MenuGriglia &menuGriglia() { return *m_menuGriglia; }
     AreaRegistrazione &area() { return *m_area; }
@@ -58,9 +81,7 @@ private:
     void proponiAnnoCorrente(int anno);
     void creaAreaLavoro();
     void creaBarraComandi();
-    ValutaBox *importo(QWidget *contenitore, const char *nome, int x, int y, int larghezza);
-    template <typename W>
-    W *controllo(QWidget *contenitore, const char *nome, int x, int y, int larghezza, int altezza);
+    ValutaBox *importo(QWidget *contenitore, const char *nome, PostoTwip posto);
 
     ArchivioDati &m_archivio;
     Messaggi &m_messaggi;
@@ -73,9 +94,7 @@ private:
     QString m_codiceIvaStandard;
     bool m_ivaTrimestrale = false;
 
-    QWidget *m_pnlControlli = nullptr;
-    QScrollArea *m_vsSfondo = nullptr;
-    QFrame *m_frame2 = nullptr;
+    ControlliZentovo m_c;
     QPointer<QWidget> m_controlloAttivo; // the last control of the window that had the focus
     SceltaStampanteQt m_dialogoStampa;
     SceltaStampante *m_sceltaStampante = &m_dialogoStampa;

@@ -19,14 +19,12 @@
 #include <algorithm>
 
 AreaRegistrazione::AreaRegistrazione(ArchivioDati &archivio, Messaggi &messaggi, VistaMese &vista, QWidget *finestra,
-                                     const Controlli &controlli)
+                                     const ControlliRegistrazione &controlli)
     : QObject(finestra), m_archivio(archivio), m_messaggi(messaggi), m_vista(vista), m_finestra(finestra),
       m_c(controlli),
-      m_rigaIva(new RigaIva(archivio, messaggi, finestra,
-                            {m_c.txtCodiceIva, m_c.txtDescrizioneIva, m_c.txtAliquota, m_c.txtImponibileIva,
-                             m_c.txtImpostaIva, m_c.txtDataDoc, m_c.txtEntrate, m_c.txtUscite, m_c.cmdIns}))
+      m_rigaIva(new RigaIva(archivio, messaggi, finestra, m_c))
 {
-    for (QWidget *campo : {static_cast<QWidget *>(m_c.txtDataRegistrazione), static_cast<QWidget *>(m_c.txtDataDoc),
+    for (QWidget *campo : {static_cast<QWidget *>(m_c.txtDataRegistrazione), static_cast<QWidget *>(m_c.iva.txtDataDoc),
                            static_cast<QWidget *>(m_c.cmbOperazione)})
         campo->installEventFilter(this);
     connect(m_c.cmdIns, &QPushButton::clicked, this, &AreaRegistrazione::cmdIns_Click);
@@ -52,9 +50,9 @@ CampiRegistrazione AreaRegistrazione::campi() const
             m_c.txtEntrate->Text(),
             m_c.txtUscite->Text(),
             m_c.txtNumProg->text(),
-            m_c.txtCodiceIva->text(),
-            m_c.txtImponibileIva->Text(),
-            m_c.txtDataDoc->testoMaschera()};
+            m_c.iva.txtCodiceIva->text(),
+            m_c.iva.txtImponibileIva->Text(),
+            m_c.iva.txtDataDoc->testoMaschera()};
 }
 
 qint32 AreaRegistrazione::NumeroProCas()
@@ -88,10 +86,10 @@ bool AreaRegistrazione::verifica_campi_necessari()
         rifiuto = {"La descrizione operazione e' un campo obbligatorio!", m_c.cmbOperazione};
         break;
     case EsitoVerifica::DataIvaMancante:
-        rifiuto = {"Se c'e' dell'Imponibile + Iva, la data di competenza iva è obbligatoria.", m_c.txtDataDoc};
+        rifiuto = {"Se c'e' dell'Imponibile + Iva, la data di competenza iva è obbligatoria.", m_c.iva.txtDataDoc};
         break;
     case EsitoVerifica::DataIvaNonValida:
-        rifiuto = {"La data di competenza iva non è una data valida.", m_c.txtDataDoc};
+        rifiuto = {"La data di competenza iva non è una data valida.", m_c.iva.txtDataDoc};
         break;
     }
     m_messaggi.avvisa(QString::fromUtf8(rifiuto.testo), titolo());
@@ -107,11 +105,11 @@ void AreaRegistrazione::azzera_campi()
     m_c.txtEntrate->setText(QString());
     m_c.txtNumProg->clear();
     m_numeroInModifica.reset();
-    m_c.txtCodiceIva->clear();
+    m_c.iva.txtCodiceIva->clear();
     m_rigaIva->txtCodiceIva_LostFocus();
-    m_c.txtImponibileIva->setText(QString());
-    m_c.txtImpostaIva->setText(QString());
-    m_c.txtDataDoc->impostaTestoMaschera(DataVuota);
+    m_c.iva.txtImponibileIva->setText(QString());
+    m_c.iva.txtImpostaIva->setText(QString());
+    m_c.iva.txtDataDoc->impostaTestoMaschera(DataVuota);
 }
 
 void AreaRegistrazione::CaricaOperazioni()
@@ -278,14 +276,14 @@ void AreaRegistrazione::caricaRegistrazione(const RegistrazioneCassa &r, int rig
     m_c.txtDataRegistrazione->impostaTestoMaschera(FormattaCampo(r.dataRegistrazione, DataVuota));
     m_c.txtEntrate->setText(FormattaCampo(r.entrate, QString()));
     m_c.txtUscite->setText(FormattaCampo(r.uscite, QString()));
-    m_c.txtCodiceIva->setText(FormattaCampo(r.codiceIva, QString()));
+    m_c.iva.txtCodiceIva->setText(FormattaCampo(r.codiceIva, QString()));
     m_rigaIva->txtCodiceIva_LostFocus();
-    m_c.txtImponibileIva->setText(FormattaCampo(r.imponibileIva, QString()));
-    m_c.txtDataDoc->impostaTestoMaschera(FormattaCampo(r.dataDocumento, DataVuota));
+    m_c.iva.txtImponibileIva->setText(FormattaCampo(r.imponibileIva, QString()));
+    m_c.iva.txtDataDoc->impostaTestoMaschera(FormattaCampo(r.dataDocumento, DataVuota));
     m_rigaIva->ricalcolaImpostaIva();
-    if (!m_c.txtCodiceIva->text().trimmed().isEmpty()) {
-        AbilitaCampo(m_c.txtImponibileIva);
-        AbilitaCampo(m_c.txtDataDoc);
+    if (!m_c.iva.txtCodiceIva->text().trimmed().isEmpty()) {
+        AbilitaCampo(m_c.iva.txtImponibileIva);
+        AbilitaCampo(m_c.iva.txtDataDoc);
     }
     m_numeroInModifica = r.numeroProgressivo;
     m_rigaInModifica = riga;
@@ -307,7 +305,7 @@ bool AreaRegistrazione::eventFilter(QObject *oggetto, QEvent *evento)
     if (passaggio == PassaggiFuoco::Passaggio::Nessuno)
         return QObject::eventFilter(oggetto, evento);
     const bool entra = passaggio == PassaggiFuoco::Passaggio::Entrata;
-    const bool senzaCodice = m_c.txtCodiceIva->text().trimmed().isEmpty();
+    const bool senzaCodice = m_c.iva.txtCodiceIva->text().trimmed().isEmpty();
     if (oggetto == m_c.txtDataRegistrazione) {
         if (entra) {
             ImpostaSfondo(m_c.txtDataRegistrazione, ColoreFuoco());
@@ -317,21 +315,21 @@ bool AreaRegistrazione::eventFilter(QObject *oggetto, QEvent *evento)
             ImpostaSfondo(m_c.txtDataRegistrazione, ColoreNormale());
             NormalizzaData(m_c.txtDataRegistrazione, m_messaggi);
         }
-    } else if (oggetto == m_c.txtDataDoc) {
+    } else if (oggetto == m_c.iva.txtDataDoc) {
         if (entra && senzaCodice) {
             // No code, no competence date: the box is passed over, empty, on the way to the
             // insert button, whichever way the focus came.
             m_rigaIva->saltaCampiSenzaCodice();
         } else if (entra) {
-            if (m_c.txtDataDoc->testoMaschera() == DataVuota) {
+            if (m_c.iva.txtDataDoc->testoMaschera() == DataVuota) {
                 const QString registrazione = m_c.txtDataRegistrazione->testoMaschera();
-                m_c.txtDataDoc->impostaTestoMaschera(registrazione != DataVuota ? registrazione
+                m_c.iva.txtDataDoc->impostaTestoMaschera(registrazione != DataVuota ? registrazione
                                                                                 : FormattaData(QDate::currentDate()));
             }
-            EvidenziaESelezionaCampo(m_c.txtDataDoc);
+            EvidenziaESelezionaCampo(m_c.iva.txtDataDoc);
         } else {
-            ImpostaSfondo(m_c.txtDataDoc, ColoreNormale());
-            NormalizzaData(m_c.txtDataDoc, m_messaggi);
+            ImpostaSfondo(m_c.iva.txtDataDoc, ColoreNormale());
+            NormalizzaData(m_c.iva.txtDataDoc, m_messaggi);
             if (senzaCodice)
                 m_rigaIva->saltaCampiSenzaCodice();
         }

@@ -22,26 +22,9 @@ class AreaRegistrazione : public QObject {
     Q_OBJECT
 
 public:
-    struct Controlli {
-        CampoData *txtDataRegistrazione;
-        QComboBox *cmbOperazione;
-        ValutaBox *txtEntrate;
-        ValutaBox *txtUscite;
-        QLineEdit *txtNumProg;
-        QLineEdit *txtCodiceIva;
-        QLineEdit *txtDescrizioneIva;
-        QLineEdit *txtAliquota;
-        ValutaBox *txtImponibileIva;
-        ValutaBox *txtImpostaIva;
-        CampoData *txtDataDoc;
-        QPushButton *cmdIns;
-        QPushButton *cmdVar;
-        QPushButton *cmdCanc;
-    };
-
     // `finestra` gives the caption that titles the messages.
     AreaRegistrazione(ArchivioDati &archivio, Messaggi &messaggi, VistaMese &vista, QWidget *finestra,
-                      const Controlli &controlli);
+                      const ControlliRegistrazione &controlli);
 
     qint32 NumeroProCas();
     bool verifica_campi_necessari();
@@ -75,7 +58,7 @@ private:
     Messaggi &m_messaggi;
     VistaMese &m_vista;
     QWidget *m_finestra;
-    Controlli m_c;
+    ControlliRegistrazione m_c;
     int m_rigaInModifica = -1;
     // The number of the entry loaded for modification, shown in txtNumProg.
     std::optional<qint32> m_numeroInModifica;

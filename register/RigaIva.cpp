@@ -12,29 +12,29 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-RigaIva::RigaIva(ArchivioDati &archivio, Messaggi &messaggi, QWidget *finestra, const Controlli &controlli)
+RigaIva::RigaIva(ArchivioDati &archivio, Messaggi &messaggi, QWidget *finestra, const ControlliRegistrazione &controlli)
     : QObject(finestra), m_archivio(archivio), m_messaggi(messaggi), m_finestra(finestra), m_c(controlli)
 {
-    m_campoCodice = new CampoCodiceIva(m_c.txtCodiceIva, archivio, messaggi, archivio.percorso(),
+    m_campoCodice = new CampoCodiceIva(m_c.iva.txtCodiceIva, archivio, messaggi, archivio.percorso(),
                                        {[this] { txtCodiceIva_GotFocus(); },
                                         [this](const std::optional<CodiceIvaRecord> &codice) { mostraCodice(codice); },
                                         [this] { return m_finestra->windowTitle().toUpper(); }});
-    connect(m_c.txtImponibileIva, &ValutaBox::GotFocus, this, &RigaIva::txtImponibileIva_GotFocus);
-    connect(m_c.txtImponibileIva, &ValutaBox::LostFocus, this, &RigaIva::txtImponibileIva_LostFocus);
+    connect(m_c.iva.txtImponibileIva, &ValutaBox::GotFocus, this, &RigaIva::txtImponibileIva_GotFocus);
+    connect(m_c.iva.txtImponibileIva, &ValutaBox::LostFocus, this, &RigaIva::txtImponibileIva_LostFocus);
 }
 
 bool RigaIva::senzaCodice() const
 {
-    return m_c.txtCodiceIva->text().trimmed().isEmpty();
+    return m_c.iva.txtCodiceIva->text().trimmed().isEmpty();
 }
 
 void RigaIva::txtCodiceIva_GotFocus()
 {
-    AbilitaCampo(m_c.txtImponibileIva);
-    AbilitaCampo(m_c.txtDataDoc);
-    EvidenziaCampo(m_c.txtCodiceIva);
+    AbilitaCampo(m_c.iva.txtImponibileIva);
+    AbilitaCampo(m_c.iva.txtDataDoc);
+    EvidenziaCampo(m_c.iva.txtCodiceIva);
     if (senzaCodice())
-        m_c.txtCodiceIva->setText(m_codiceIvaStandard);
+        m_c.iva.txtCodiceIva->setText(m_codiceIvaStandard);
 }
 
 void RigaIva::txtCodiceIva_F4()
@@ -50,13 +50,13 @@ void RigaIva::txtCodiceIva_LostFocus()
 void RigaIva::mostraCodice(const std::optional<CodiceIvaRecord> &codice)
 {
     if (codice) {
-        m_c.txtDescrizioneIva->setText(FormattaCampo(codice->descrizioneIva, QString()));
-        m_c.txtAliquota->setText(FormattaCampo(codice->aliquota, QString()));
+        m_c.iva.txtDescrizioneIva->setText(FormattaCampo(codice->descrizioneIva, QString()));
+        m_c.iva.txtAliquota->setText(FormattaCampo(codice->aliquota, QString()));
     } else {
-        m_c.txtDescrizioneIva->clear();
-        m_c.txtAliquota->clear();
-        m_c.txtImponibileIva->setText(QString());
-        m_c.txtDataDoc->impostaTestoMaschera(DataVuota);
+        m_c.iva.txtDescrizioneIva->clear();
+        m_c.iva.txtAliquota->clear();
+        m_c.iva.txtImponibileIva->setText(QString());
+        m_c.iva.txtDataDoc->impostaTestoMaschera(DataVuota);
     }
     ricalcolaImpostaIva();
 }
@@ -86,11 +86,11 @@ void RigaIva::saltaCampiSenzaCodice()
     // The focus skips the competence date on its way to the insert button: both boxes end as
     // they would passing through, empty and disabled. The focus moves first, so that disabling
     // a box never sends it on along the tab order.
-    m_c.txtImponibileIva->setText(QString());
-    m_c.txtDataDoc->impostaTestoMaschera(DataVuota);
+    m_c.iva.txtImponibileIva->setText(QString());
+    m_c.iva.txtDataDoc->impostaTestoMaschera(DataVuota);
     m_c.cmdIns->setFocus();
-    DisabilitaCampo(m_c.txtImponibileIva);
-    DisabilitaCampo(m_c.txtDataDoc);
+    DisabilitaCampo(m_c.iva.txtImponibileIva);
+    DisabilitaCampo(m_c.iva.txtDataDoc);
 }
 
 void RigaIva::ImpostaImponibileIva()
@@ -104,8 +104,8 @@ void RigaIva::ImpostaImponibileIva()
         else if (entrate.zero() && !uscite.zero())
             proposta = FormattaNumero(-uscite, u"###,###,###,##0.00"); // a payment carries negative VAT
         // An amount already there, typed or proposed before, is never replaced.
-        if (ValoreImporto(m_c.txtImponibileIva->Text()).zero())
-            m_c.txtImponibileIva->setText(proposta);
+        if (ValoreImporto(m_c.iva.txtImponibileIva->Text()).zero())
+            m_c.iva.txtImponibileIva->setText(proposta);
     } catch (const ErroreImporto &) {
         m_messaggi.beep();
     }
@@ -115,9 +115,9 @@ void RigaIva::ricalcolaImpostaIva()
 {
     try {
         const Importo imposta =
-            CalcolaImpostaIva(ValoreImporto(m_c.txtImponibileIva->Text()), ValoreImporto(m_c.txtAliquota->text()));
-        m_c.txtImpostaIva->setText(FormattaNumero(imposta, u"###,###,###,##0.00"));
+            CalcolaImpostaIva(ValoreImporto(m_c.iva.txtImponibileIva->Text()), ValoreImporto(m_c.iva.txtAliquota->text()));
+        m_c.iva.txtImpostaIva->setText(FormattaNumero(imposta, u"###,###,###,##0.00"));
     } catch (const ErroreImporto &) {
-        m_c.txtImpostaIva->setText(QString()); // beyond the currency range: no figure rather than a wrong one
+        m_c.iva.txtImpostaIva->setText(QString()); // beyond the currency range: no figure rather than a wrong one
     }
 }

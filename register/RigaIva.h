@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ControlliRegistrazione.h"
 #include "core/Messaggi.h"
 #include "store/ArchivioDati.h"
 #include "store/Record.h"
@@ -20,20 +21,9 @@ class RigaIva : public QObject {
     Q_OBJECT
 
 public:
-    struct Controlli {
-        QLineEdit *txtCodiceIva;
-        QLineEdit *txtDescrizioneIva;
-        QLineEdit *txtAliquota;
-        ValutaBox *txtImponibileIva;
-        ValutaBox *txtImpostaIva;
-        CampoData *txtDataDoc;
-        ValutaBox *txtEntrate;
-        ValutaBox *txtUscite;
-        QPushButton *cmdIns;
-    };
 
     // `finestra` gives the caption that titles the messages.
-    RigaIva(ArchivioDati &archivio, Messaggi &messaggi, QWidget *finestra, const Controlli &controlli);
+    RigaIva(ArchivioDati &archivio, Messaggi &messaggi, QWidget *finestra, const ControlliRegistrazione &controlli);
 
     // The code proposed in an empty code box (from the parameters).
     void impostaCodiceIvaStandard(const QString &codice) { m_codiceIvaStandard = codice; }
@@ -57,7 +47,7 @@ private:
     ArchivioDati &m_archivio;
     Messaggi &m_messaggi;
     QWidget *m_finestra;
-    Controlli m_c;
+    ControlliRegistrazione m_c;
     QString m_codiceIvaStandard;
     CampoCodiceIva *m_campoCodice;
 };
