@@ -71,8 +71,8 @@ public:
         m_finestra->showMaximized();
         while (!m_finestra->windowHandle() || !m_finestra->windowHandle()->isExposed())
             QApplication::processEvents();
-        m_tabMesi = m_finestra->findChild<QTabBar *>("tabMesi");
-        m_finestra->findChild<GrigliaMese *>("grdGesca")->viewport()->installEventFilter(&dipintiGriglia);
+        m_tabMesi = m_finestra->controlli().mese.tabMesi;
+        m_finestra->controlli().mese.grdGesca->viewport()->installEventFilter(&dipintiGriglia);
     }
 
     ArchivioDati &archivio() { return m_generato.archivio(); }

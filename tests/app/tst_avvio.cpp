@@ -230,7 +230,7 @@ void TestAvvio::cartelleEArchivi()
             };
             const QString riportatePrima = testo("txtEntrateMeseP");
             messaggi.cronologia.clear();
-            connect(finestra.findChild<QLineEdit *>("txtEntrateMeseP"), &QLineEdit::textChanged, this,
+            connect(finestra.controlli().mese.totali[3], &QLineEdit::textChanged, this,
                     [&messaggi] { messaggi.cronologia << QStringLiteral("totali"); });
             QTRY_VERIFY_WITH_TIMEOUT(avvio.controllo().concluso(), 20000);
             QCOMPARE(avvio.controllo().inutilizzabile(), caso == Caso::PaginaDanneggiata);

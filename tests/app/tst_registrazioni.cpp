@@ -1,3 +1,4 @@
+#include "support/FinestraZentovo.h"
 #include "support/ArchivioProva.h"
 #include "support/MessaggiFinti.h"
 
@@ -23,26 +24,20 @@
 
 namespace {
 
-struct Finestra {
-    explicit Finestra(const std::function<void(ArchivioDati &)> &prepara = {})
+struct Finestra : FinestraZentovo {
+    explicit Finestra(const std::function<void(ArchivioDati &)> &prepara = {}) : FinestraZentovo(prepara)
     {
-        if (prepara)
-            prepara(prova.archivio());
-        finestra = std::make_unique<frmZentovo>(prova.archivio(), messaggi);
-        finestra->avvia(QDate(2004, 3, 15));
         messaggi.mostrati.clear();
     }
 
-    template <typename W> W *w(const char *nome) const { return finestra->findChild<W *>(nome); }
-    GrigliaMese *griglia() const { return w<GrigliaMese>("grdGesca"); }
     AreaRegistrazione &area() const { return finestra->area(); }
 
     void scrivi(const QString &data, const QString &operazione, const QString &entrate = {}, const QString &uscite = {})
     {
-        w<CampoData>("txtDataRegistrazione")->impostaTestoMaschera(data);
-        w<QComboBox>("cmbOperazione")->setEditText(operazione);
-        w<ValutaBox>("txtEntrate")->setText(entrate);
-        w<ValutaBox>("txtUscite")->setText(uscite);
+        r().txtDataRegistrazione->impostaTestoMaschera(data);
+        r().cmbOperazione->setEditText(operazione);
+        r().txtEntrate->setText(entrate);
+        r().txtUscite->setText(uscite);
     }
     void clic(const char *pulsante) { w<QPushButton>(pulsante)->click(); }
     QString ultimoMessaggio() const { return messaggi.mostrati.isEmpty() ? QString() : messaggi.mostrati.last().testo; }
@@ -60,10 +55,6 @@ struct Finestra {
         return Importo::daDecimillesimi(-1);
     }
     QString testoTotale(const char *nome) const { return w<QLineEdit>(nome)->text().trimmed(); }
-
-    ArchivioProva prova;
-    MessaggiFinti messaggi;
-    std::unique_ptr<frmZentovo> finestra;
 };
 
 void cinqueVoci(ArchivioDati &a)
@@ -123,16 +114,16 @@ void TestRegistrazioni::primaRegistrazione()
     QCOMPARE(f.testoTotale("txtEntrateMese"), "1.234,50");
     QCOMPARE(f.entrateSalvate(2004, 3), ValoreImporto("1234,5"));
     // The area is cleared and the description learned.
-    QCOMPARE(f.w<CampoData>("txtDataRegistrazione")->testoMaschera(), "__/__/____");
-    QCOMPARE(f.w<QComboBox>("cmbOperazione")->currentText(), "");
-    QCOMPARE(f.w<QComboBox>("cmbOperazione")->findText("Incasso del giorno"), 0);
+    QCOMPARE(f.r().txtDataRegistrazione->testoMaschera(), "__/__/____");
+    QCOMPARE(f.r().cmbOperazione->currentText(), "");
+    QCOMPARE(f.r().cmbOperazione->findText("Incasso del giorno"), 0);
 
     // A second entry on an earlier day still goes to the end of the grid.
     f.scrivi("01/03/2004", "Incasso del giorno", {}, "4");
     f.clic("cmdIns");
     QCOMPARE(f.griglia()->testoCella(2, 0), "01/03/2004");
     QCOMPARE(f.testoTotale("txtSaldoFineMese"), "1.230,50");
-    QCOMPARE(f.w<QComboBox>("cmbOperazione")->count(), 1);
+    QCOMPARE(f.r().cmbOperazione->count(), 1);
 }
 
 void TestRegistrazioni::numerazione_data()
@@ -221,10 +212,10 @@ void TestRegistrazioni::verifica()
     Finestra f;
     f.finestra->show();
     QVERIFY(QTest::qWaitForWindowActive(f.finestra.get()));
-    f.w<QPushButton>("cmdIns")->setFocus();
+    f.r().cmdIns->setFocus();
     f.scrivi(data, operazione);
-    f.w<ValutaBox>("txtImponibileIva")->setText(imponibile);
-    f.w<CampoData>("txtDataDoc")->impostaTestoMaschera(dataIva);
+    f.r().iva.txtImponibileIva->setText(imponibile);
+    f.r().iva.txtDataDoc->impostaTestoMaschera(dataIva);
     QCOMPARE(f.area().verifica_campi_necessari(), messaggio.isEmpty());
     QCOMPARE(f.ultimoMessaggio(), messaggio);
     if (!campo.isEmpty()) {
@@ -264,8 +255,8 @@ void TestRegistrazioni::inserimentoAltroMese()
     f.scrivi(data, "altrove", "7");
     f.clic("cmdIns");
     QCOMPARE(f.ultimoMessaggio(), "Registrazione appartenente ad un altro mese.");
-    QCOMPARE(f.w<QComboBox>("cmbAnno")->currentText(), anno);
-    QCOMPARE(f.w<QTabBar>("tabMesi")->currentIndex(), mese);
+    QCOMPARE(f.c().mese.cmbAnno->currentText(), anno);
+    QCOMPARE(f.c().mese.tabMesi->currentIndex(), mese);
     QCOMPARE(f.griglia()->righe(), 3);
     QCOMPARE(f.griglia()->testoCella(1, 4).trimmed(), "6");
     QCOMPARE(f.testoTotale("txtEntrateMese"), "7,00");
@@ -277,14 +268,14 @@ void TestRegistrazioni::inserimentoConVoceCaricata()
     Finestra f(cinqueVoci);
     f.griglia()->setCurrentIndex(f.griglia()->model()->index(1, 0));
     emit f.griglia()->DblClick();
-    QCOMPARE(f.w<QLineEdit>("txtNumProg")->text(), "2");
-    f.w<QComboBox>("cmbOperazione")->setEditText("copia");
+    QCOMPARE(f.r().txtNumProg->text(), "2");
+    f.r().cmbOperazione->setEditText("copia");
     f.clic("cmdIns");
     QCOMPARE(f.numeriDelMese(marzo2004), QList<qint32>({1, 2, 6, 3, 4, 5})); // same day as entry 2
     QCOMPARE(CercaRegistrazione(f.prova.archivio(), 2)->operazione, "voce 2");
     QCOMPARE(CercaRegistrazione(f.prova.archivio(), 6)->operazione, "copia");
     QVERIFY(f.griglia()->isEnabled());
-    QVERIFY(!f.w<QPushButton>("cmdVar")->isEnabled());
+    QVERIFY(!f.r().cmdVar->isEnabled());
     QCOMPARE(f.area().RigaInModifica(), -1);
 }
 
@@ -293,7 +284,7 @@ void TestRegistrazioni::modifica()
     Finestra f(cinqueVoci);
     f.griglia()->setCurrentIndex(f.griglia()->model()->index(2, 0));
     emit f.griglia()->DblClick();
-    f.w<ValutaBox>("txtEntrate")->setText("25,00");
+    f.r().txtEntrate->setText("25,00");
     f.clic("cmdVar");
     QVERIFY(f.messaggi.mostrati.isEmpty());
     QCOMPARE(CercaRegistrazione(f.prova.archivio(), 3)->entrate, ValoreImporto("25"));
@@ -301,8 +292,8 @@ void TestRegistrazioni::modifica()
     QCOMPARE(f.entrateSalvate(2004, 3), ValoreImporto("65"));
     QCOMPARE(f.griglia()->primaRigaSelezionata(), 3);
     QVERIFY(f.griglia()->isEnabled());
-    QVERIFY(!f.w<QPushButton>("cmdVar")->isEnabled());
-    QCOMPARE(f.w<QLineEdit>("txtNumProg")->text(), "");
+    QVERIFY(!f.r().cmdVar->isEnabled());
+    QCOMPARE(f.r().txtNumProg->text(), "");
 
     // The entry vanished meanwhile: nothing is written and the entry stays loaded.
     f.griglia()->setCurrentIndex(f.griglia()->model()->index(0, 0));
@@ -319,10 +310,10 @@ void TestRegistrazioni::modificaInAltroMese()
     Finestra f(cinqueVoci);
     f.griglia()->setCurrentIndex(f.griglia()->model()->index(0, 0));
     emit f.griglia()->DblClick();
-    f.w<CampoData>("txtDataRegistrazione")->impostaTestoMaschera("20/04/2004");
+    f.r().txtDataRegistrazione->impostaTestoMaschera("20/04/2004");
     f.clic("cmdVar");
     QCOMPARE(f.ultimoMessaggio(), "Registrazione appartenente ad un altro mese.");
-    QCOMPARE(f.w<QTabBar>("tabMesi")->currentIndex(), 3);
+    QCOMPARE(f.c().mese.tabMesi->currentIndex(), 3);
     QCOMPARE(f.griglia()->testoCella(1, 4).trimmed(), "1");
     // The month it left has its stored totals brought up to date at once.
     QCOMPARE(f.entrateSalvate(2004, 3), ValoreImporto("40"));
@@ -398,8 +389,8 @@ void TestRegistrazioni::righeUguali()
         // A double click is a click, then the second press.
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, centroRiga(g, riga));
         QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, centroRiga(g, riga));
-        QCOMPARE(f.w<QLineEdit>("txtNumProg")->text(), QString::number(numero));
-        f.w<ValutaBox>("txtEntrate")->setText("55");
+        QCOMPARE(f.r().txtNumProg->text(), QString::number(numero));
+        f.r().txtEntrate->setText("55");
         f.clic("cmdVar");
         for (qint32 n : {1, 2, 4})
             QCOMPARE(CercaRegistrazione(f.prova.archivio(), n)->entrate, ValoreImporto(n == numero ? "55" : "100"));
@@ -454,7 +445,7 @@ void TestRegistrazioni::scritturaFallita()
     QCOMPARE(f.entrateSalvate(2004, 3), ValoreImporto("50"));
     QVERIFY(!f.messaggi.attesa);
     if (pulsante != "cmdCanc") // the typed entry is kept, to be tried again
-        QCOMPARE(f.w<QComboBox>("cmbOperazione")->currentText(), "nuova");
+        QCOMPARE(f.r().cmbOperazione->currentText(), "nuova");
 }
 
 void TestRegistrazioni::puntatoreDiAttesa_data()
@@ -497,8 +488,8 @@ void TestRegistrazioni::puntatoreDiAttesa()
             f.griglia()->selezionaRighe(riga, riga);
     }
     if (!data.isEmpty())
-        f.w<CampoData>("txtDataRegistrazione")->impostaTestoMaschera(data);
-    f.w<QComboBox>("cmbOperazione")->setEditText(QStringLiteral("voce"));
+        f.r().txtDataRegistrazione->impostaTestoMaschera(data);
+    f.r().cmbOperazione->setEditText(QStringLiteral("voce"));
     const auto griglia = [&] {
         if (f.messaggi.cronologia.value(f.messaggi.cronologia.size() - 1) != QLatin1String("griglia"))
             f.messaggi.cronologia << QStringLiteral("griglia");

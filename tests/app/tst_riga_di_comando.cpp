@@ -502,7 +502,7 @@ void TestRigaDiComando::comeDallaFinestra()
     finestra.menuGriglia().impostaSceltaFile(messaggi);
     finestra.avvia(QDate(2004, 3, 15));
     finestra.show();
-    auto *griglia = finestra.findChild<GrigliaMese *>("grdGesca");
+    auto *griglia = finestra.controlli().mese.grdGesca;
 
     messaggi.fileScelto = cartella.filePath(QStringLiteral("finestra.csv"));
     menuContestuale(griglia, QStringLiteral("Esporta il mese in CSV…"));

@@ -1,3 +1,4 @@
+#include "support/FinestraZentovo.h"
 #include "support/ArchivioProva.h"
 #include "support/DialogoModale.h"
 #include "support/MessaggiFinti.h"
@@ -24,20 +25,18 @@ namespace {
 
 // The main window with VAT management on, codes 007 (rate 22) and 010 (rate 10), and 022 as
 // the proposed code.
-struct Finestra {
+struct Finestra : FinestraZentovo {
     Finestra()
+        : FinestraZentovo([](ArchivioDati &a) {
+              ScriviParametri(a, {true, QString("022"), false});
+              SalvaCodiceIva(a, {"022", QString("Ordinaria"), ValoreImporto("22"), false, false, false});
+              SalvaCodiceIva(a, {"007", QString("Esempio"), ValoreImporto("22"), false, false, false});
+              SalvaCodiceIva(a, {"010", QString("Ridotta"), ValoreImporto("10"), false, false, false});
+          })
     {
-        ArchivioDati &a = prova.archivio();
-        ScriviParametri(a, {true, QString("022"), false});
-        SalvaCodiceIva(a, {"022", QString("Ordinaria"), ValoreImporto("22"), false, false, false});
-        SalvaCodiceIva(a, {"007", QString("Esempio"), ValoreImporto("22"), false, false, false});
-        SalvaCodiceIva(a, {"010", QString("Ridotta"), ValoreImporto("10"), false, false, false});
-        finestra = std::make_unique<frmZentovo>(a, messaggi);
-        finestra->avvia(QDate(2004, 3, 15));
     }
 
-    template <typename W> W *w(const char *nome) const { return finestra->findChild<W *>(nome); }
-    QLineEdit *codice() const { return w<QLineEdit>("txtCodiceIva"); }
+    QLineEdit *codice() const { return r().iva.txtCodiceIva; }
     ValutaBox *box(const char *nome) const { return w<ValutaBox>(nome); }
     RigaIva &riga() const { return finestra->area().rigaIva(); }
     void mostra()
@@ -46,9 +45,6 @@ struct Finestra {
         QVERIFY(QTest::qWaitForWindowActive(finestra.get()));
     }
 
-    ArchivioProva prova;
-    MessaggiFinti messaggi;
-    std::unique_ptr<frmZentovo> finestra;
 };
 
 } // namespace
@@ -153,13 +149,13 @@ void TestRigaIva::codiceCompletato()
     f.codice()->setText(digitato);
     f.riga().txtCodiceIva_LostFocus();
     QCOMPARE(f.codice()->text(), codice);
-    QCOMPARE(f.w<QLineEdit>("txtDescrizioneIva")->text(), descrizione);
+    QCOMPARE(f.r().iva.txtDescrizioneIva->text(), descrizione);
     QCOMPARE(f.messaggi.mostrati.isEmpty() ? QString() : f.messaggi.mostrati.last().testo, messaggio);
     if (!messaggio.isEmpty()) {
         QCOMPARE(f.codice()->selectedText(), codice);
         QVERIFY(f.codice()->hasFocus());
     } else {
-        QCOMPARE(f.w<QLineEdit>("txtAliquota")->text(), "22,00");
+        QCOMPARE(f.r().iva.txtAliquota->text(), "22,00");
     }
 }
 
@@ -172,11 +168,11 @@ void TestRigaIva::codiceVuotoPortaAInserisci()
     f.codice()->clear();
     // Leaving an empty code: the VAT row empties and the focus passes to the insert button.
     QTest::keyClick(f.codice(), Qt::Key_Tab);
-    QTRY_VERIFY(f.w<QPushButton>("cmdIns")->hasFocus());
+    QTRY_VERIFY(f.r().cmdIns->hasFocus());
     QCOMPARE(f.box("txtImponibileIva")->Text(), "");
     QVERIFY(!f.box("txtImponibileIva")->Enabled());
-    QVERIFY(!f.w<CampoData>("txtDataDoc")->isEnabled());
-    QCOMPARE(f.w<CampoData>("txtDataDoc")->testoMaschera(), "__/__/____");
+    QVERIFY(!f.r().iva.txtDataDoc->isEnabled());
+    QCOMPARE(f.r().iva.txtDataDoc->testoMaschera(), "__/__/____");
     QCOMPARE(f.box("txtImpostaIva")->Text(), "0,00");
 }
 
@@ -190,7 +186,7 @@ void TestRigaIva::ricercaAnnullata()
     f.riga().txtCodiceIva_F4();
     // Cancelled: the row is emptied, then the proposed code is back in the box.
     QCOMPARE(f.codice()->text(), "022");
-    QCOMPARE(f.w<QLineEdit>("txtDescrizioneIva")->text(), "");
+    QCOMPARE(f.r().iva.txtDescrizioneIva->text(), "");
     QCOMPARE(f.box("txtImponibileIva")->Text(), "");
     QVERIFY(!RicercaInCorso);
 }
@@ -210,20 +206,20 @@ void TestRigaIva::ricercaDaDescrizione()
     f.riga().txtCodiceIva_LostFocus(); // letters open the lookup on the descriptions
     QCOMPARE(righe.size(), 1);
     QCOMPARE(f.codice()->text(), "010");
-    QCOMPARE(f.w<QLineEdit>("txtAliquota")->text(), "10,00");
+    QCOMPARE(f.r().iva.txtAliquota->text(), "10,00");
 }
 
 void TestRigaIva::registrazioneConIva()
 {
     Finestra f;
-    f.w<CampoData>("txtDataRegistrazione")->impostaTestoMaschera("05/03/2004");
-    f.w<QComboBox>("cmbOperazione")->setEditText("Vendita");
+    f.r().txtDataRegistrazione->impostaTestoMaschera("05/03/2004");
+    f.r().cmbOperazione->setEditText("Vendita");
     f.box("txtEntrate")->setText("122,00");
     f.codice()->setText("22");
     f.riga().txtCodiceIva_LostFocus();
     f.riga().txtImponibileIva_GotFocus();
-    f.w<CampoData>("txtDataDoc")->impostaTestoMaschera("28/02/2004");
-    f.w<QPushButton>("cmdIns")->click();
+    f.r().iva.txtDataDoc->impostaTestoMaschera("28/02/2004");
+    f.r().cmdIns->click();
     const auto scritta = CercaRegistrazione(f.prova.archivio(), 1);
     QVERIFY(scritta);
     QCOMPARE(scritta->codiceIva, "022");
@@ -234,7 +230,7 @@ void TestRigaIva::registrazioneConIva()
     griglia->setCurrentIndex(griglia->model()->index(0, 0));
     emit griglia->DblClick();
     QCOMPARE(f.box("txtImpostaIva")->Text(), "22,00");
-    QCOMPARE(f.w<QLineEdit>("txtDescrizioneIva")->text(), "Ordinaria");
+    QCOMPARE(f.r().iva.txtDescrizioneIva->text(), "Ordinaria");
     QVERIFY(f.box("txtImponibileIva")->Enabled());
 }
 

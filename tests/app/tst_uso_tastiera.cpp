@@ -1,3 +1,4 @@
+#include "support/FinestraZentovo.h"
 // The entry row and the parameters window as a user meets them: real keys, real focus moves,
 // message boxes that take the focus from the window and give it back.
 #include "support/ArchivioProva.h"
@@ -43,16 +44,15 @@ void codiciDiProva(ArchivioDati &a)
 }
 
 // The main window on March 2004, shown and active, its messages real modal windows.
-struct Finestra {
+struct Finestra : FinestraZentovo {
     explicit Finestra(bool gestioneIva, const QString &codiceStandard = {}, bool archivioVuoto = false)
+        : FinestraZentovo([&](ArchivioDati &a) {
+              codiciDiProva(a);
+              ScriviParametri(a, {gestioneIva, codiceStandard, false});
+              if (!archivioVuoto)
+                  InserisciRegistrazione(a, Registrazione(1, "01/03/2004", "Prima", "1"));
+          })
     {
-        ArchivioDati &a = prova.archivio();
-        codiciDiProva(a);
-        ScriviParametri(a, {gestioneIva, codiceStandard, false});
-        if (!archivioVuoto)
-            InserisciRegistrazione(a, Registrazione(1, "01/03/2004", "Prima", "1"));
-        finestra = std::make_unique<frmZentovo>(a, messaggi);
-        finestra->avvia(QDate(2004, 3, 15));
         finestra->show();
         if (!QTest::qWaitForWindowActive(finestra.get()))
             qFatal("the main window never became active");
@@ -60,13 +60,12 @@ struct Finestra {
         messaggi.modale = true;
     }
 
-    template <typename W> W *w(const char *nome) const { return finestra->findChild<W *>(nome); }
-    CampoData *data() const { return w<CampoData>("txtDataRegistrazione"); }
-    QComboBox *operazione() const { return w<QComboBox>("cmbOperazione"); }
-    QLineEdit *codice() const { return w<QLineEdit>("txtCodiceIva"); }
-    ValutaBox *imponibile() const { return w<ValutaBox>("txtImponibileIva"); }
-    CampoData *dataIva() const { return w<CampoData>("txtDataDoc"); }
-    QPushButton *inserisci() const { return w<QPushButton>("cmdIns"); }
+    CampoData *data() const { return r().txtDataRegistrazione; }
+    QComboBox *operazione() const { return r().cmbOperazione; }
+    QLineEdit *codice() const { return r().iva.txtCodiceIva; }
+    ValutaBox *imponibile() const { return r().iva.txtImponibileIva; }
+    CampoData *dataIva() const { return r().iva.txtDataDoc; }
+    QPushButton *inserisci() const { return r().cmdIns; }
 
     // Keys go where the focus is, as from the keyboard.
     static void tasto(Qt::Key tasto) { QTest::keyClick(QApplication::focusWidget(), tasto); }
@@ -87,9 +86,6 @@ struct Finestra {
     }
     QString ultimoMessaggio() const { return messaggi.mostrati.isEmpty() ? QString() : messaggi.mostrati.last().testo; }
 
-    ArchivioProva prova;
-    MessaggiFinti messaggi;
-    std::unique_ptr<frmZentovo> finestra;
 };
 
 QString oggi()
@@ -300,7 +296,7 @@ void TestUsoTastiera::descrizioneVuotaAllAvvio()
     MessaggiFinti messaggi;
     frmZentovo finestra(prova.archivio(), messaggi);
     finestra.avvia(QDate(2004, 3, 15));
-    auto *operazione = finestra.findChild<QComboBox *>("cmbOperazione");
+    QComboBox *operazione = finestra.controlli().registrazione.cmbOperazione;
     QCOMPARE(operazione->count(), 2);
     QCOMPARE(operazione->currentText(), "");
 }
@@ -319,9 +315,9 @@ void TestUsoTastiera::meseSottoITotali()
     if (massimizzata)
         f.finestra->showMaximized();
     QTest::qWait(20);
-    auto *area = f.w<QScrollArea>("vsSfondo");
+    auto *area = f.c().vsSfondo;
     const auto rettangolo = [&](QWidget *w) { return QRect(w->mapTo(area->viewport(), QPoint()), w->size()); };
-    const QRect mesi = rettangolo(f.w<QTabBar>("tabMesi"));
+    const QRect mesi = rettangolo(f.c().mese.tabMesi);
     for (const char *nome : {"txtEntrateMese", "txtUsciteMese", "txtSaldoFineMese", "txtEntrateMeseP", "txtUsciteMeseP",
                              "txtEntrateGenerali", "txtUsciteGenerali", "txtSaldo"}) {
         const QRect totale = rettangolo(f.w<QLineEdit>(nome));
@@ -329,8 +325,8 @@ void TestUsoTastiera::meseSottoITotali()
         QVERIFY2(area->viewport()->rect().contains(totale), nome);
     }
     // The strip stays whole inside its frame.
-    QVERIFY(f.w<QWidget>("Frame2")->rect().contains(
-        QRect(f.w<QTabBar>("tabMesi")->mapTo(f.w<QWidget>("Frame2"), QPoint()), f.w<QTabBar>("tabMesi")->size())));
+    QVERIFY(f.c().Frame2->rect().contains(
+        QRect(f.c().mese.tabMesi->mapTo(f.c().Frame2, QPoint()), f.c().mese.tabMesi->size())));
 }
 
 void TestUsoTastiera::elenchiInOrdineDiLettura()
@@ -341,7 +337,7 @@ void TestUsoTastiera::elenchiInOrdineDiLettura()
     MessaggiFinti messaggi;
     frmZentovo finestra(prova.archivio(), messaggi);
     finestra.avvia(QDate(2004, 3, 15));
-    auto *operazione = finestra.findChild<QComboBox *>("cmbOperazione");
+    QComboBox *operazione = finestra.controlli().registrazione.cmbOperazione;
     operazione->setEditText("cassa");
     finestra.area().AggiungiConto();
     QStringList elenco;
@@ -358,7 +354,7 @@ void TestUsoTastiera::clessidraPerTuttoLInserimento()
     f.scriviRiga("05032004", "Descrizione nuova", "30");
     // The totals are shown after the new description was learnt, still inside the insert.
     QList<bool> attese;
-    connect(f.w<QLineEdit>("txtEntrateMese"), &QLineEdit::textChanged, this, [&] { attese << f.messaggi.attesa; });
+    connect(f.c().mese.totali[0], &QLineEdit::textChanged, this, [&] { attese << f.messaggi.attesa; });
     QTest::mouseClick(f.inserisci(), Qt::LeftButton);
     QVERIFY(CercaRegistrazione(f.prova.archivio(), 2));
     QVERIFY(!attese.isEmpty());
@@ -396,7 +392,7 @@ void TestUsoTastiera::finestreSullaPrincipale()
 void TestUsoTastiera::tabulazioneEsceDallaGriglia()
 {
     Finestra f(false);
-    auto *griglia = f.w<QWidget>("grdGesca");
+    auto *griglia = f.c().mese.grdGesca;
     griglia->setFocus(Qt::MouseFocusReason);
     QTRY_VERIFY(griglia->hasFocus());
     Finestra::tasto(Qt::Key_Tab);
@@ -418,7 +414,7 @@ void TestUsoTastiera::menuGrigliaDaTastiera()
     Finestra f(false);
     f.finestra->showNormal();
     f.finestra->setGeometry(20, 30, 700, 500);
-    auto *griglia = f.w<QWidget>("grdGesca");
+    auto *griglia = f.c().mese.grdGesca;
     griglia->setFocus(Qt::MouseFocusReason);
     QTRY_VERIFY(griglia->hasFocus());
 
@@ -470,7 +466,7 @@ void TestUsoTastiera::menuGrigliaRiaperto()
 {
     Finestra f(false);
     f.finestra->show();
-    auto *griglia = f.w<QWidget>("grdGesca");
+    auto *griglia = f.c().mese.grdGesca;
     griglia->setFocus(Qt::MouseFocusReason);
     QTRY_VERIFY(griglia->hasFocus());
     QList<QPointer<QMenu>> aperti;

@@ -1,3 +1,4 @@
+#include "support/FinestraZentovo.h"
 #include "support/ArchivioProva.h"
 #include "support/MessaggiFinti.h"
 
@@ -40,18 +41,13 @@
 namespace {
 
 // The main window on a temporary archive, started on `oggi`.
-struct Finestra {
+struct Finestra : FinestraZentovo {
     explicit Finestra(QDate oggi = QDate(2004, 3, 15), const std::function<void(ArchivioDati &)> &prepara = {},
                       const QList<Messaggi::Risposta> &risposte = {})
+        : FinestraZentovo(prepara, oggi, risposte)
     {
-        if (prepara)
-            prepara(prova.archivio());
-        messaggi.risposte = risposte;
-        finestra = std::make_unique<frmZentovo>(prova.archivio(), messaggi);
-        finestra->avvia(oggi);
     }
 
-    template <typename W> W *w(const char *nome) const { return finestra->findChild<W *>(nome); }
     // The text of a field as the program reads it.
     QString testo(const char *nome) const
     {
@@ -61,11 +57,6 @@ struct Finestra {
             return data->testoMaschera();
         return w<QLineEdit>(nome)->text();
     }
-    GrigliaMese *griglia() const { return w<GrigliaMese>("grdGesca"); }
-
-    ArchivioProva prova;
-    MessaggiFinti messaggi;
-    std::unique_ptr<frmZentovo> finestra;
 };
 
 void marzo2004(ArchivioDati &a)
@@ -140,11 +131,11 @@ void TestZentovo::avvio()
 {
     Finestra f;
     QCOMPARE(f.finestra->windowTitle(), "Zentovo - Versione 1.0.0 - Archivio:" + f.prova.percorso().toUpper());
-    QCOMPARE(f.w<QComboBox>("cmbAnno")->count(), 13);
-    QCOMPARE(f.w<QComboBox>("cmbAnno")->itemText(0), "1996");
-    QCOMPARE(f.w<QComboBox>("cmbAnno")->currentText(), "2004");
-    QCOMPARE(f.w<QTabBar>("tabMesi")->currentIndex(), 2);
-    QCOMPARE(f.w<QTabBar>("tabMesi")->tabText(11), "Dic");
+    QCOMPARE(f.c().mese.cmbAnno->count(), 13);
+    QCOMPARE(f.c().mese.cmbAnno->itemText(0), "1996");
+    QCOMPARE(f.c().mese.cmbAnno->currentText(), "2004");
+    QCOMPARE(f.c().mese.tabMesi->currentIndex(), 2);
+    QCOMPARE(f.c().mese.tabMesi->tabText(11), "Dic");
     QCOMPARE(f.griglia()->model()->headerData(4, Qt::Horizontal).toString(), "N.Pr.");
     QVERIFY(f.messaggi.mostrati.isEmpty());
     // The month shown has its totals row stored.
@@ -249,12 +240,12 @@ void TestZentovo::annoFuoriElenco()
     messaggi.replaceInStrings("{file}", QDir::toNativeSeparators(file));
     QCOMPARE(mostrati, messaggi);
     QCOMPARE(f.messaggi.beep_, messaggi.size());
-    auto *elenco = f.w<QComboBox>("cmbAnno");
+    auto *elenco = f.c().mese.cmbAnno;
     QCOMPARE(elenco->count(), anni);
     QCOMPARE(elenco->itemText(0), "1996");
     QCOMPARE(elenco->itemText(anni - 1), QString::number(1995 + anni));
     QCOMPARE(elenco->currentText(), annoMostrato);
-    QCOMPARE(f.w<QTabBar>("tabMesi")->currentIndex(), oggi.month() - 1);
+    QCOMPARE(f.c().mese.tabMesi->currentIndex(), oggi.month() - 1);
     QCOMPARE(f.finestra->vista().MeseCorrente(), QDate(annoMostrato.toInt(), oggi.month(), 1));
     QCOMPARE(UltimoGiornoGestito(), QDate(1995 + anni, 12, 31));
 
@@ -267,7 +258,7 @@ void TestZentovo::annoFuoriElenco()
     frmZentovo ancora(f.prova.archivio(), dopo);
     ancora.avvia(oggi);
     QCOMPARE(dopo.mostrati.size(), chiedeAncora ? 1 : 0);
-    QCOMPARE(ancora.findChild<QComboBox *>("cmbAnno")->count(), anniDopo);
+    QCOMPARE(ancora.controlli().mese.cmbAnno->count(), anniDopo);
 }
 
 void TestZentovo::gestioneIva_data()
@@ -292,7 +283,7 @@ void TestZentovo::gestioneIva()
     for (const char *nome :
          {"txtCodiceIva", "txtImponibileIva", "txtDataDoc", "lblIva", "cmdCodiciIva", "cmdSituazioneIva"})
         QCOMPARE(f.w<QWidget>(nome)->isVisible(), iva);
-    QCOMPARE(f.w<QPushButton>("cmdInfo")->x(), DaTwip(xInfo));
+    QCOMPARE(f.c().cmdInfo->x(), DaTwip(xInfo));
     QCOMPARE(f.finestra->codiceIvaStandard(), parametri ? "022" : "");
 }
 
@@ -313,7 +304,7 @@ void TestZentovo::caricaMese()
     QCOMPARE(f.testo("txtSaldo"), "       -224,00");
 
     // Choosing April with the tabs loads it; March's row stays stored with its totals.
-    f.w<QTabBar>("tabMesi")->setCurrentIndex(3);
+    f.c().mese.tabMesi->setCurrentIndex(3);
     QCOMPARE(cellePerRiga(g, 1)[1], "aprile");
     QCOMPARE(f.testo("txtEntrateMeseP"), "      1.010,50");
     const auto mesi = LeggiTotaliMesi(f.prova.archivio());
@@ -339,7 +330,7 @@ void TestZentovo::erroreLetturaMese()
 {
     Finestra f(QDate(2004, 3, 15), marzo2004);
     f.prova.archivio().esegui("DROP TABLE \"Zentovo\"");
-    f.w<QTabBar>("tabMesi")->setCurrentIndex(1);
+    f.c().mese.tabMesi->setCurrentIndex(1);
     QCOMPARE(f.messaggi.mostrati.size(), 1);
     QCOMPARE(f.messaggi.mostrati[0].testo, "Errore nell'accesso alla tabella 'Zentovo'\r\rCodice errore = 1");
     QCOMPARE(f.messaggi.mostrati[0].titolo, "Zentovo");
@@ -363,11 +354,11 @@ void TestZentovo::doppioClic()
     QCOMPARE(f.testo("txtUscite"), "1.234,50");
     QCOMPARE(f.testo("txtEntrate"), "0,00");
     QCOMPARE(f.testo("txtImpostaIva"), "0,00");
-    QCOMPARE(f.w<QComboBox>("cmbOperazione")->currentText(), "inizio mese");
+    QCOMPARE(f.r().cmbOperazione->currentText(), "inizio mese");
     QCOMPARE(f.finestra->area().RigaInModifica(), 1);
     for (const char *nome : {"grdGesca", "cmdCanc", "cmbAnno", "tabMesi"})
         QVERIFY(!f.w<QWidget>(nome)->isEnabled());
-    QVERIFY(f.w<QWidget>("cmdVar")->isEnabled());
+    QVERIFY(f.r().cmdVar->isEnabled());
 
     // An entry deleted meanwhile: a beep only.
     Finestra g2(QDate(2004, 3, 15), marzo2004);
@@ -382,7 +373,7 @@ void TestZentovo::copia()
 {
     Finestra f(QDate(2004, 3, 15), marzo2004);
     f.griglia()->selezionaRighe(1, 3);
-    f.w<QPushButton>("cmdCopia")->click();
+    f.c().cmdCopia->click();
     const QStringList righe = QGuiApplication::clipboard()->text().split(u'\r');
     QCOMPARE(righe.size(), 3);
     QCOMPARE(righe[0].split(u'\t').size(), 5);
@@ -422,7 +413,7 @@ void TestZentovo::incollaDescrizione()
     Finestra f;
     f.finestra->show();
     QVERIFY(QTest::qWaitForWindowActive(f.finestra.get()));
-    auto *operazione = f.w<QComboBox>("cmbOperazione");
+    auto *operazione = f.r().cmbOperazione;
     operazione->setFocus();
     QCOMPARE(QApplication::focusWidget(), operazione);
     if (!prima.isEmpty()) {
@@ -447,9 +438,9 @@ void TestZentovo::incollaDescrizione()
     QCOMPARE(box->cursorPosition(), cursore);
 
     // The entry is written and its description learned on one line.
-    f.w<CampoData>("txtDataRegistrazione")->impostaTestoMaschera("05/03/2004");
-    f.w<ValutaBox>("txtEntrate")->setText("10");
-    f.w<QPushButton>("cmdIns")->click();
+    f.r().txtDataRegistrazione->impostaTestoMaschera("05/03/2004");
+    f.r().txtEntrate->setText("10");
+    f.r().cmdIns->click();
     QCOMPARE(f.griglia()->testoCella(1, 1).trimmed(), atteso);
     QCOMPARE(operazione->itemText(0), atteso);
 }
@@ -477,7 +468,7 @@ void TestZentovo::testoCopiato()
     QVERIFY(QTest::qWaitForWindowExposed(f.finestra.get()));
     clicSullaRiga(f.griglia(), prima);
     clicSullaRiga(f.griglia(), ultima, Qt::ShiftModifier);
-    QTest::mouseClick(f.w<QPushButton>("cmdCopia"), Qt::LeftButton);
+    QTest::mouseClick(f.c().cmdCopia, Qt::LeftButton);
     QCOMPARE(QGuiApplication::clipboard()->text(), righe.join(u'\r'));
 }
 
@@ -487,16 +478,16 @@ void TestZentovo::scorrimento()
     f.finestra->resize(DaTwip(6000), DaTwip(3000));
     f.finestra->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.finestra.get()));
-    auto *area = f.w<QScrollArea>("vsSfondo");
+    auto *area = f.c().vsSfondo;
     QCOMPARE(area->height(), DaTwip(3000 - 350 - 480));
 
     const auto alto = [area](QWidget *w) { return w->mapTo(area->viewport(), QPoint()).y(); };
     // Below the visible part: the control taking the focus ends up 600 twips above the bottom edge.
-    auto *uscite = f.w<ValutaBox>("txtUscite")->txtValuta();
+    auto *uscite = f.r().txtUscite->txtValuta();
     uscite->setFocus();
     QVERIFY(qAbs(area->viewport()->height() - alto(uscite) - DaTwip(600)) <= 2);
     // Back above it: 100 twips below the top edge.
-    auto *griglia = f.w<QWidget>("grdGesca");
+    auto *griglia = f.c().mese.grdGesca;
     area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
     griglia->setFocus();
     QVERIFY(qAbs(alto(griglia) - DaTwip(100)) <= 2);
