@@ -10,26 +10,10 @@ namespace {
 const QString patternSituazione = QStringLiteral("##,###,###,##0.00");
 constexpr int larghezzaBox = 14;
 
-// What a box keeps of an amount: two decimals, halves away from zero.
-Importo alCentesimo(Importo importo)
-{
-    constexpr qint64 unCentesimo = Importo::scala / 100;
-    const qint64 valore = importo.decimillesimi();
-    qint64 centesimi = valore / unCentesimo;
-    const qint64 resto = valore % unCentesimo;
-    if (resto >= unCentesimo / 2)
-        ++centesimi;
-    else if (resto <= -unCentesimo / 2)
-        --centesimi;
-    qint64 arrotondato = 0;
-    if (__builtin_mul_overflow(centesimi, unCentesimo, &arrotondato))
-        throw ErroreImporto();
-    return Importo::daDecimillesimi(arrotondato);
-}
-
 void aggiungi(std::optional<Importo> &box, Importo importo)
 {
-    box = alCentesimo(box.value_or(Importo()) + importo);
+    // What a box keeps of an amount: two decimals, halves away from zero.
+    box = (box.value_or(Importo()) + importo).alCentesimo();
 }
 
 } // namespace
@@ -71,7 +55,7 @@ SituazioneIva CalcolaSituazioneIva(ArchivioDati &archivio, int anno, bool trimes
                 return false;
             // The stored amount as the field shows it (two decimals); a missing code is sought
             // as "0", which no code ever is.
-            const Importo lordo = alCentesimo(r.imponibileIva.value_or(Importo()));
+            const Importo lordo = r.imponibileIva.value_or(Importo()).alCentesimo();
             Importo aliquota;
             try {
                 aliquota = aliquote.aliquota(r.codiceIva.value_or(QStringLiteral("0")));
