@@ -33,11 +33,18 @@ void ModelloGrigliaMese::aggiungi(const RegistrazioneCassa &registrazione, const
     endInsertRows();
 }
 
-QString ModelloGrigliaMese::testoCella(int riga, int colonna) const
+std::optional<qint32> ModelloGrigliaMese::numero(int riga) const
 {
     if (riga < 0 || riga >= m_righeMostrate)
+        return std::nullopt;
+    return m_mese.numero(riga);
+}
+
+QString ModelloGrigliaMese::testoCella(int riga, int colonna) const
+{
+    if (riga < 0 || riga >= m_righeMostrate || colonna < 0 || colonna >= columnCount())
         return QString();
-    return RigaGriglia::cella(m_mese.voce(riga), colonna);
+    return RigaGriglia::cella(m_mese.voce(riga), Colonna(colonna));
 }
 
 int ModelloGrigliaMese::rowCount(const QModelIndex &parent) const

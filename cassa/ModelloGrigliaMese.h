@@ -5,6 +5,7 @@
 #include <QAbstractTableModel>
 
 #include <array>
+#include <optional>
 
 // One column of the month grid as the main window prepares it.
 struct ColonnaGriglia {
@@ -37,6 +38,9 @@ public:
     void caricaTotaliPrecedenti(ArchivioDati &archivio) { m_mese.caricaTotaliPrecedenti(archivio); }
     // An entry just written into the month shown: its row goes before the empty one.
     void aggiungi(const RegistrazioneCassa &registrazione, const TotaliMese &totaliSalvati);
+
+    // The number of the entry a row shows; none for the empty last row.
+    std::optional<qint32> numero(int riga) const;
 
     // The cell's text as copied: fixed widths, trailing blanks kept; empty on the last row.
     QString testoCella(int riga, int colonna) const;

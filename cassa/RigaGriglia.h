@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+// The columns of the month grid, in their order.
+enum class Colonna : int { Data, Operazione, Entrate, Uscite, Numero };
+
 // The five texts of one entry of the month grid, at their fixed widths: what the copy and the
 // print take from a row.
 struct RigaGriglia {
@@ -18,7 +21,7 @@ struct RigaGriglia {
 
     static RigaGriglia daRegistrazione(const RegistrazioneCassa &registrazione);
     // One of the five texts alone, for a grid that formats only the cells it draws.
-    static QString cella(const RegistrazioneCassa &registrazione, int colonna);
+    static QString cella(const RegistrazioneCassa &registrazione, Colonna colonna);
 
     // The five cells of the grid row, in column order.
     QStringList celle() const { return {data, operazione, entrate, uscite, numero}; }

@@ -3,6 +3,7 @@
 #include "SceltaStampante.h"
 #include "SuperficieStampa.h"
 #include "SuperficieStampante.h"
+#include "cassa/RigaGriglia.h"
 #include "core/Calendario.h"
 #include "core/Formato.h"
 #include "core/Messaggi.h"
@@ -17,9 +18,9 @@ namespace {
 
 constexpr int righePerPagina = 30;
 
-QString Cella(const QStringList &riga, int colonna)
+QString Cella(const QStringList &riga, Colonna colonna)
 {
-    return colonna < riga.size() ? riga.at(colonna) : QString();
+    return riga.value(int(colonna));
 }
 
 // One grid row as printed: fixed widths, so the columns line up in the fixed-pitch font.
@@ -42,10 +43,11 @@ public:
         PosizioneY = 0;
         IntestazionePagina();
         for (const QStringList &riga : dati.righe) {
-            if (Cella(riga, 4).trimmed().isEmpty())
+            if (Cella(riga, Colonna::Numero).trimmed().isEmpty())
                 continue;
-            Riga = {TestoFisso(Cella(riga, 0), 10), TestoFisso(Cella(riga, 1), 46), TestoFisso(Cella(riga, 2), 15),
-                    TestoFisso(Cella(riga, 3), 15), TestoFisso(Cella(riga, 4), 6)};
+            Riga = {TestoFisso(Cella(riga, Colonna::Data), 10), TestoFisso(Cella(riga, Colonna::Operazione), 46),
+                    TestoFisso(Cella(riga, Colonna::Entrate), 15), TestoFisso(Cella(riga, Colonna::Uscite), 15),
+                    TestoFisso(Cella(riga, Colonna::Numero), 6)};
             if (RigheInPagina >= righePerPagina)
                 NuovaPagina();
             StampaRiga();

@@ -250,13 +250,8 @@ void AreaRegistrazione::cmdCanc_Click()
     const int primaVisibile = griglia->primaRigaVisibile();
     const int prima = qMax(griglia->primaRigaSelezionata(), 1);
     const int ultima = griglia->ultimaRigaSelezionata();
-    // The grid's rows stand for the month's entries in the same order; the empty last row for none.
-    const MeseRegistro &mese = m_vista.mese();
-    QList<qint32> numeri;
-    for (int riga = qMin(ultima, int(mese.quante())); riga >= prima; --riga)
-        numeri << mese.numero(riga - 1);
     try {
-        EliminaRegistrazioni(m_archivio, numeri);
+        EliminaRegistrazioni(m_archivio, griglia->numeriSelezionati());
     } catch (const ErroreArchivio &errore) {
         // Nothing was deleted: the month stays as shown.
         m_vista.RefreshTotali();

@@ -53,6 +53,20 @@ int GrigliaMese::rigaCorrente() const
     return currentIndex().row() + 1;
 }
 
+std::optional<qint32> GrigliaMese::numeroCorrente() const
+{
+    return m_modello->numero(currentIndex().row());
+}
+
+QList<qint32> GrigliaMese::numeriSelezionati() const
+{
+    QList<qint32> numeri;
+    for (int riga = qMax(primaRigaSelezionata(), 1); riga <= ultimaRigaSelezionata(); ++riga)
+        if (const auto numero = m_modello->numero(riga - 1))
+            numeri << *numero;
+    return numeri;
+}
+
 QItemSelectionRange GrigliaMese::selezione() const
 {
     const QItemSelection selezionate = selectionModel()->selection();

@@ -4,6 +4,8 @@
 
 #include <QTableView>
 
+#include <optional>
+
 class QMenu;
 
 // The month grid: a view on the rows of the month shown. Rows are counted with the heading as
@@ -23,6 +25,10 @@ public:
     QString testoCella(int riga, int colonna) const;
 
     int rigaCorrente() const;
+    // The entry of the current row; none on the empty last row.
+    std::optional<qint32> numeroCorrente() const;
+    // The entries of the rows selected, in the grid's order; the empty last row stands for none.
+    QList<qint32> numeriSelezionati() const;
 
     int primaRigaSelezionata() const;
     int ultimaRigaSelezionata() const;

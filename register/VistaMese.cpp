@@ -110,17 +110,16 @@ void VistaMese::grdGesca_Click()
 void VistaMese::grdGesca_DblClick()
 {
     CursoreAttesa attesa(m_messaggi);
-    const int riga = m_c.grdGesca->rigaCorrente();
-    const MeseRegistro &mese = m_modello.mese();
-    if (riga < 1 || riga > mese.quante()) // the empty last row
+    const std::optional<qint32> numero = m_c.grdGesca->numeroCorrente();
+    if (!numero)
         return;
     try {
-        const auto registrazione = CercaRegistrazione(m_archivio, mese.numero(riga - 1));
+        const auto registrazione = CercaRegistrazione(m_archivio, *numero);
         if (!registrazione) {
             m_messaggi.beep();
             return;
         }
-        emit registrazioneDaModificare(*registrazione, riga);
+        emit registrazioneDaModificare(*registrazione, m_c.grdGesca->rigaCorrente());
     } catch (const std::exception &errore) {
         m_messaggi.avvisa(QStringLiteral("Errore nella lettura dell'archivio Zentovo \r\rCodice Errore : %1")
                               .arg(CodiceErrore(errore)),

@@ -1,6 +1,7 @@
 #include "support/ArchivioProva.h"
 
 #include "cassa/MeseRegistro.h"
+#include "cassa/ModelloGrigliaMese.h"
 #include "cassa/RigaGriglia.h"
 #include "cassa/ScritturaCassa.h"
 #include "cassa/TotaliRegistro.h"
@@ -9,6 +10,7 @@
 #include "store/Registrazioni.h"
 #include "store/TotaliCassa.h"
 
+#include <QAbstractItemModelTester>
 #include <QTest>
 
 #include <limits>
@@ -59,7 +61,7 @@ QStringList totaliSalvati(ArchivioDati &a)
 
 } // namespace
 
-class TestRegister : public QObject {
+class TestCassa : public QObject {
     Q_OBJECT
 
 private slots:
@@ -74,9 +76,10 @@ private slots:
     void scrittureConTotali();
     void mesiFuoriPasso_data();
     void mesiFuoriPasso();
+    void modelloGriglia();
 };
 
-void TestRegister::rigaGriglia()
+void TestCassa::rigaGriglia()
 {
     RegistrazioneCassa r = Registrazione(123456, "05/03/2004", QString(120, u'x'), "1234,5");
     const RigaGriglia riga = RigaGriglia::daRegistrazione(r);
@@ -91,7 +94,7 @@ void TestRegister::rigaGriglia()
     QCOMPARE(RigaGriglia::daRegistrazione(Registrazione(7, "05/03/2004", "a")).numero, "7     ");
 }
 
-void TestRegister::meseRegistro_data()
+void TestCassa::meseRegistro_data()
 {
     QTest::addColumn<QDate>("mese");
     QTest::addColumn<QList<qint32>>("numeri");
@@ -104,7 +107,7 @@ void TestRegister::meseRegistro_data()
     QTest::newRow("mese vuoto") << QDate(2005, 2, 1) << QList<qint32>{} << QStringList{"0", "0", "107,01", "9"};
 }
 
-void TestRegister::meseRegistro()
+void TestCassa::meseRegistro()
 {
     QFETCH(QDate, mese);
     QFETCH(QList<qint32>, numeri);
@@ -135,7 +138,7 @@ void TestRegister::meseRegistro()
     }
 }
 
-void TestRegister::testiTotali_data()
+void TestCassa::testiTotali_data()
 {
     QTest::addColumn<QString>("entrateMese");
     QTest::addColumn<QString>("usciteMese");
@@ -157,7 +160,7 @@ void TestRegister::testiTotali_data()
                                                         "          0,00", "123.456.789.01"};
 }
 
-void TestRegister::testiTotali()
+void TestCassa::testiTotali()
 {
     QFETCH(QString, entrateMese);
     QFETCH(QString, usciteMese);
@@ -170,7 +173,7 @@ void TestRegister::testiTotali()
     QCOMPARE(QStringList(testi.begin(), testi.end()), attesi);
 }
 
-void TestRegister::totaliPrecedenti_data()
+void TestCassa::totaliPrecedenti_data()
 {
     QTest::addColumn<int>("anno");
     QTest::addColumn<int>("mese");
@@ -184,7 +187,7 @@ void TestRegister::totaliPrecedenti_data()
                                        << "0";
 }
 
-void TestRegister::totaliPrecedenti()
+void TestCassa::totaliPrecedenti()
 {
     QFETCH(int, anno);
     QFETCH(int, mese);
@@ -203,7 +206,7 @@ void TestRegister::totaliPrecedenti()
     QCOMPARE(somma.uscite, ValoreImporto(uscite));
 }
 
-void TestRegister::scrittureConTotali_data()
+void TestCassa::scrittureConTotali_data()
 {
     QTest::addColumn<int>("scrittura");
     QTest::addColumn<QStringList>("totali");
@@ -213,7 +216,7 @@ void TestRegister::scrittureConTotali_data()
     QTest::newRow("cancellazione in due mesi") << 2 << QStringList{"2004-03 1,01 0,00", "2004-04 0,00 0,00"};
 }
 
-void TestRegister::scrittureConTotali()
+void TestCassa::scrittureConTotali()
 {
     QFETCH(int, scrittura);
     QFETCH(QStringList, totali);
@@ -230,7 +233,7 @@ void TestRegister::scrittureConTotali()
     QVERIFY(MesiFuoriPasso(a).isEmpty());
 }
 
-void TestRegister::mesiFuoriPasso_data()
+void TestCassa::mesiFuoriPasso_data()
 {
     QTest::addColumn<qint64>("importo");
     QTest::newRow("mezzo centesimo") << qint64(50);
@@ -246,7 +249,7 @@ void TestRegister::mesiFuoriPasso_data()
 
 // The one-pass comparison counts every amount as the month load does, to the last cent of
 // the range.
-void TestRegister::mesiFuoriPasso()
+void TestCassa::mesiFuoriPasso()
 {
     QFETCH(qint64, importo);
     ArchivioProva prova;
@@ -267,5 +270,36 @@ void TestRegister::mesiFuoriPasso()
     QCOMPARE(MesiFuoriPasso(a), QList<QDate>{QDate(2003, 1, 1)});
 }
 
-QTEST_GUILESS_MAIN(TestRegister)
-#include "tst_register.moc"
+QTEST_GUILESS_MAIN(TestCassa)
+// The grid's model keeps Qt's rules of a model through a load shown as it goes, an entry added,
+// and a change of month; each row knows its entry, the empty last row none.
+void TestCassa::modelloGriglia()
+{
+    ArchivioProva prova;
+    for (qint32 n = 1; n <= 12; ++n)
+        InserisciRegistrazione(prova.archivio(),
+                               Registrazione(n, QStringLiteral("%1/03/2004").arg(n, 2, 10, QChar('0')),
+                                             QStringLiteral("voce %1").arg(n), "1"));
+    ModelloGrigliaMese modello;
+    QAbstractItemModelTester controllo(&modello, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QCOMPARE(modello.rowCount(), 1);
+    modello.carica(prova.archivio(), QDate(2004, 3, 1), [&] { modello.mostraVociLette(); });
+    QCOMPARE(modello.rowCount(), 13);
+    QCOMPARE(modello.columnCount(), 5);
+    QCOMPARE(modello.numero(0), 1);
+    QCOMPARE(modello.numero(11), 12);
+    QCOMPARE(modello.numero(12), std::nullopt);
+    QCOMPARE(modello.index(4, int(Colonna::Operazione)).data().toString().trimmed(), "voce 5");
+    QCOMPARE(modello.testoCella(12, int(Colonna::Data)), QString());
+
+    const RegistrazioneCassa nuova = Registrazione(13, "01/03/2004", "nuova", "5");
+    modello.aggiungi(nuova, InserisciRegistrazioneConTotali(prova.archivio(), nuova));
+    QCOMPARE(modello.rowCount(), 14);
+    QCOMPARE(modello.numero(12), 13);
+
+    modello.carica(prova.archivio(), QDate(2004, 4, 1));
+    QCOMPARE(modello.rowCount(), 1);
+    QCOMPARE(modello.numero(0), std::nullopt);
+}
+
+#include "tst_cassa.moc"
