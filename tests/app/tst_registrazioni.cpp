@@ -1,5 +1,5 @@
-#include "support/FinestraZentovo.h"
 #include "support/ArchivioProva.h"
+#include "support/FinestraZentovo.h"
 #include "support/MessaggiFinti.h"
 
 #include "app/ImpostazioniArchivio.h"
@@ -9,7 +9,9 @@
 #include "core/Calendario.h"
 #include "core/Numeri.h"
 #include "register/GrigliaMese.h"
+#include "store/CodiciIva.h"
 #include "store/Istruzione.h"
+#include "store/Parametri.h"
 #include "store/Registrazioni.h"
 #include "store/TotaliCassa.h"
 
@@ -209,9 +211,22 @@ void TestRegistrazioni::verifica()
     QFETCH(QString, dataIva);
     QFETCH(QString, messaggio);
     QFETCH(QString, campo);
-    Finestra f;
+    // A VAT amount is typed, as a user types it, under a code with VAT management on.
+    const bool iva = !imponibile.isEmpty();
+    Finestra f([iva](ArchivioDati &a) {
+        if (!iva)
+            return;
+        ScriviParametri(a, {true, QString(), false});
+        SalvaCodiceIva(a, {"022", QString("Ordinaria"), ValoreImporto("22"), false, false, false});
+    });
     f.finestra->show();
     QVERIFY(QTest::qWaitForWindowActive(f.finestra.get()));
+    if (iva) {
+        f.r().iva.txtCodiceIva->setFocus();
+        QTest::keyClicks(f.r().iva.txtCodiceIva, "022");
+        QTest::keyClick(f.r().iva.txtCodiceIva, Qt::Key_Tab);
+        QTRY_VERIFY(f.r().iva.txtImponibileIva->isAncestorOf(QApplication::focusWidget()));
+    }
     f.r().cmdIns->setFocus();
     f.scrivi(data, operazione);
     f.r().iva.txtImponibileIva->setText(imponibile);
@@ -221,9 +236,7 @@ void TestRegistrazioni::verifica()
     if (!campo.isEmpty()) {
         QCOMPARE(f.messaggi.mostrati.last().titolo, f.finestra->windowTitle().toUpper());
         QWidget *atteso = f.w<QWidget>(campo.toLatin1());
-        // The VAT date is hidden while VAT management is off and cannot take the focus.
-        if (atteso->isVisible())
-            QVERIFY(atteso == QApplication::focusWidget() || atteso->isAncestorOf(QApplication::focusWidget()));
+        QVERIFY(atteso == QApplication::focusWidget() || atteso->isAncestorOf(QApplication::focusWidget()));
     }
 }
 

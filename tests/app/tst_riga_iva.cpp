@@ -1,6 +1,6 @@
-#include "support/FinestraZentovo.h"
 #include "support/ArchivioProva.h"
 #include "support/DialogoModale.h"
+#include "support/FinestraZentovo.h"
 #include "support/MessaggiFinti.h"
 
 #include "app/frmZentovo.h"

@@ -1,5 +1,5 @@
-#include "support/FinestraZentovo.h"
 #include "support/ArchivioProva.h"
+#include "support/FinestraZentovo.h"
 #include "support/MessaggiFinti.h"
 
 #include "app/ImpostazioniArchivio.h"
