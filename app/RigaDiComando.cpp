@@ -157,8 +157,8 @@ int eseguiComando(const QCommandLineParser &parser)
             scrivi(stdout, testo);
             return integro ? 0 : 1;
         }
-    } catch (const ErroreComando &errore) {
-        scrivi(stderr, QStringLiteral("zentovo: %1\n").arg(errore.testo()));
+    } catch (const ErroreComando &fallito) {
+        scrivi(stderr, QStringLiteral("zentovo: %1\n").arg(fallito.testo()));
         return 1;
     }
     return 0;

@@ -33,7 +33,7 @@ struct RigaStampa {
 
 class StampaLibroCassa {
 public:
-    StampaLibroCassa(SuperficieStampa &superficie, const DatiStampaMese &dati) : s(superficie), dati(dati) {}
+    StampaLibroCassa(SuperficieStampa &superficie, const DatiStampaMese &datiMese) : s(superficie), dati(datiMese) {}
 
     void esegui()
     {

@@ -22,11 +22,11 @@ const QString saldo = QStringLiteral("  1.234.567,89");
 const QString entrate = QStringLiteral("  1.250.000,00");
 const QString uscite = QStringLiteral("     15.432,11");
 
-QStringList Riga(const QString &data, const QString &operazione, const QString &entrate, const QString &uscite,
-                 const QString &numero)
+QStringList Riga(const QString &data, const QString &operazione, const QString &entrateRiga,
+                 const QString &usciteRiga, const QString &numero)
 {
     // The grid keeps the operation at its full 100 characters.
-    return {data, operazione.leftJustified(100), entrate, uscite, numero};
+    return {data, operazione.leftJustified(100), entrateRiga, usciteRiga, numero};
 }
 
 // March 2008 as the window shows it: n entries, then the grid's empty last row.
