@@ -61,8 +61,9 @@ W *frmZentovo::controllo(QWidget *contenitore, const char *nome, int x, int y, i
 
 ValutaBox *frmZentovo::importo(QWidget *contenitore, const char *nome, int x, int y, int larghezza)
 {
-    auto *box = controllo<ValutaBox>(contenitore, nome, x, y, larghezza, 315);
-    box->setMessaggi(m_messaggi);
+    auto *box = new ValutaBox(m_messaggi, contenitore);
+    box->setObjectName(QString::fromLatin1(nome));
+    box->setGeometry(DaTwip(x), DaTwip(y), DaTwip(larghezza), DaTwip(315));
     box->leggiProprieta(ValutaBox::proprietaImporto());
     return box;
 }

@@ -2,7 +2,6 @@
 
 #include "CaratteriSchermo.h"
 #include "FormattazioneCampi.h"
-#include "MessaggiQt.h"
 #include "TastiQt.h"
 #include "cassa/CampiTesto.h"
 #include "cassa/FiltroDecimale.h"
@@ -81,8 +80,6 @@ class GestoreValuta : public GestoreCampo {
 public:
     GestoreValuta(ValutaBox *box, QLineEdit *campo, Messaggi &messaggi) : GestoreCampo(campo, messaggi), m_box(box) {}
 
-    Messaggi &messaggi() const override { return m_box->messaggi(); }
-
 protected:
     void tastoGiu(int &codice, int maiuscole) override
     {
@@ -151,12 +148,13 @@ private:
     ValutaBox *m_box;
 };
 
-ValutaBox::ValutaBox(QWidget *parent) : QWidget(parent), m_txtValuta(new QLineEdit(this))
+ValutaBox::ValutaBox(Messaggi &messaggi, QWidget *parent)
+    : QWidget(parent), m_txtValuta(new QLineEdit(this)), m_messaggi(messaggi)
 {
     m_txtValuta->setObjectName(QStringLiteral("txtValuta"));
     m_txtValuta->move(0, 0);
     setFocusProxy(m_txtValuta);
-    new GestoreValuta(this, m_txtValuta, messaggi());
+    new GestoreValuta(this, m_txtValuta, messaggi);
     ImpostaLunghezzaMassima(m_txtValuta, 15);
     resize(144, 30); // 2160 x 450 twips
     connect(m_txtValuta, &QLineEdit::textChanged, this, [this] {
@@ -166,17 +164,9 @@ ValutaBox::ValutaBox(QWidget *parent) : QWidget(parent), m_txtValuta(new QLineEd
     });
 }
 
-ValutaBox::ValutaBox(Messaggi &messaggi, QWidget *parent) : ValutaBox(parent)
-{
-    m_messaggi = &messaggi;
-}
-
 Messaggi &ValutaBox::messaggi() const
 {
-    if (m_messaggi)
-        return *m_messaggi;
-    static MessaggiQt reali;
-    return reali;
+    return m_messaggi;
 }
 
 QColor ValutaBox::BackColor() const

@@ -46,12 +46,10 @@ class ValutaBox : public QWidget {
     Q_PROPERTY(int Decimali2 READ Decimali2 WRITE setDecimali2)
 
 public:
-    // Beeps go to `messaggi`; without one, to the real beep.
-    explicit ValutaBox(QWidget *parent = nullptr);
+    // Beeps go to `messaggi`.
     explicit ValutaBox(Messaggi &messaggi, QWidget *parent = nullptr);
 
     QLineEdit *txtValuta() const { return m_txtValuta; }
-    void setMessaggi(Messaggi &messaggi) { m_messaggi = &messaggi; }
 
     QColor BackColor() const;
     void setBackColor(const QColor &colore);
@@ -153,7 +151,7 @@ private:
     Messaggi &messaggi() const;
 
     QLineEdit *m_txtValuta;
-    Messaggi *m_messaggi = nullptr;
+    Messaggi &m_messaggi;
     Importo m_cambio;
     QString m_valuta;
     QString m_valuta2;

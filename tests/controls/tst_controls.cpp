@@ -701,6 +701,7 @@ void TestControls::campiTesto()
 
 void TestControls::bloccaSblocca()
 {
+    MessaggiFinti messaggi;
     QWidget finestra;
     auto crea = [&](auto *w, const char *nome, QWidget *dove = nullptr) {
         w->setParent(dove ? dove : &finestra);
@@ -718,7 +719,7 @@ void TestControls::bloccaSblocca()
     auto *salva = crea(new QPushButton, "cmdSalva");
     auto *precedente = crea(new QPushButton, "cmdPre");
     auto *etichetta = crea(new QLabel, "lblAliquota");
-    auto *importo = crea(new ValutaBox, "txtImporto");
+    auto *importo = crea(new ValutaBox(messaggi), "txtImporto");
     DisabilitaCampo(nota);
     salva->setEnabled(false);
 
