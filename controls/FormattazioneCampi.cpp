@@ -287,18 +287,18 @@ void EvidenziaCampoDecimale(QLineEdit *campo)
         campo->setSelection(0, int(campo->text().size()));
 }
 
-void TastoCancDecimale(QLineEdit *campo, int &codiceTasto, Messaggi &messaggi)
+void TastoCancDecimale(QLineEdit *campo, int &codiceTasto, Messaggi &messaggi, const ProfiloDecimale &profilo)
 {
     StatoCampo stato = StatoDi(campo);
-    if (TastoGiuDecimale(stato, codiceTasto, ProfiloDecimale::modulo()))
+    if (TastoGiuDecimale(stato, codiceTasto, profilo))
         messaggi.beep();
     ApplicaStato(campo, stato);
 }
 
-void FiltraDecimale(QLineEdit *campo, int &carattere, Messaggi &messaggi)
+void FiltraDecimale(QLineEdit *campo, int &carattere, Messaggi &messaggi, const ProfiloDecimale &profilo)
 {
     StatoCampo stato = StatoDi(campo);
-    if (FiltraDecimale(stato, carattere, ProfiloDecimale::modulo()))
+    if (FiltraDecimale(stato, carattere, profilo))
         messaggi.beep();
     ApplicaStato(campo, stato);
 }

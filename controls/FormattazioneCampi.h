@@ -49,11 +49,15 @@ void SbloccaMaschera(const QString &campoChiave1, const QString &campoChiave2, Q
 // Transparent (true) or opaque text background on a drawing surface.
 void ImpostaModoSfondo(QPainter &superficie, bool trasparente);
 
-// Decimal fields with two decimals (the VAT rate).
+// Decimal fields: the VAT rate with two decimals, and the amount box in decimal mode with the
+// profile of its currency.
+// Entering: yellow, the whole text selected unless it is blank.
 void EvidenziaCampoDecimale(QLineEdit *campo);
 // The key-down step: Delete is done by the filter and cancelled.
-void TastoCancDecimale(QLineEdit *campo, int &codiceTasto, Messaggi &messaggi);
-void FiltraDecimale(QLineEdit *campo, int &carattere, Messaggi &messaggi);
+void TastoCancDecimale(QLineEdit *campo, int &codiceTasto, Messaggi &messaggi,
+                       const ProfiloDecimale &profilo = ProfiloDecimale::modulo());
+void FiltraDecimale(QLineEdit *campo, int &carattere, Messaggi &messaggi,
+                    const ProfiloDecimale &profilo = ProfiloDecimale::modulo());
 // On leaving the VAT rate: "#0.00", empty becomes "0,00"; false (message, focus back) unless
 // the value lies strictly between -100 and 100.
 bool ControllaPercentuale(QLineEdit *campo, Messaggi &messaggi);

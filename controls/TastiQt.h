@@ -35,7 +35,7 @@ public:
     GestoreCampo(QLineEdit *campo, Messaggi &messaggi);
 
     QLineEdit *campo() const { return m_campo; }
-    virtual Messaggi &messaggi() const { return m_messaggi; }
+    Messaggi &messaggi() const { return m_messaggi; }
 
 protected:
     bool eventFilter(QObject *oggetto, QEvent *evento) override;

@@ -2,15 +2,12 @@
 
 #include "CaratteriSchermo.h"
 #include "FormattazioneCampi.h"
-#include "MessaggiQt.h"
+#include "ModoValuta.h"
 #include "TastiQt.h"
-#include "cassa/CampiTesto.h"
-#include "cassa/FiltroDecimale.h"
-#include "cassa/FiltroIntero.h"
-#include "core/Formato.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMetaProperty>
 #include <QMouseEvent>
 
 namespace {
@@ -69,64 +66,124 @@ int pulsanteMouse(Qt::MouseButtons pulsanti)
            (pulsanti & Qt::MiddleButton ? 4 : 0);
 }
 
-QString patternUscita(int decimali)
+// A copy of the font with one attribute changed.
+template <typename Attributo, typename Valore>
+QFont conAttributo(QFont carattere, void (QFont::*imposta)(Attributo), const Valore &valore)
 {
-    return QStringLiteral("###,###,###,###,##0.") + QString(qMax(decimali, 0), u'0');
+    (carattere.*imposta)(valore);
+    return carattere;
+}
+
+// The saved values in the order they are written and read: the font attributes come after
+// "Font" and override those of the font object. A colour's default is its code, the icon's is
+// none; the font's is the font of the window holding the box, known only there.
+struct ValoreSalvato {
+    const char *nome;
+    QVariant predefinito;
+};
+const ValoreSalvato valoriSalvati[] = {
+    {"BackColor", sistemaSfondoFinestra},
+    {"ForeColor", sistemaTestoFinestra},
+    {"Enabled", true},
+    {"Font", QVariant()},
+    {"FontBold", false},
+    {"FontItalic", false},
+    {"FontName", QString()},
+    {"FontSize", 0.0f},
+    {"FontStrikethru", false},
+    {"FontUnderline", false},
+    {"MouseIcon", QVariant()},
+    {"MousePointer", 0},
+    {"SelLength", 0},
+    {"SelStart", 0},
+    {"SelText", QString()},
+    {"Text", QStringLiteral("Text1")},
+    {"ToolTipText", QString()},
+    {"Cambio", qint64(0)},
+    {"Valuta", QString()},
+    {"Valuta2", QString()},
+    {"Decimali", 0},
+    {"Decimali2", 0},
+    {"MaxLength", 0},
+};
+
+QMetaProperty proprieta(const char *nome)
+{
+    const QMetaObject &meta = ValutaBox::staticMetaObject;
+    return meta.property(meta.indexOfProperty(nome));
+}
+
+QVariant predefinitoDi(const ValoreSalvato &valore, const QWidget *box)
+{
+    if (proprieta(valore.nome).metaType() != QMetaType::fromType<QFont>())
+        return valore.predefinito;
+    return box->parentWidget() ? box->parentWidget()->font() : QApplication::font();
+}
+
+// A property's value as saved: a colour as its code, an icon that is not there as nothing.
+QVariant valoreSalvato(const QVariant &valore, const QVariant &predefinito)
+{
+    if (valore.metaType() == QMetaType::fromType<QColor>())
+        return codiceColore(valore.value<QColor>(), predefinito.toUInt());
+    if (valore.metaType() == QMetaType::fromType<QPixmap>() && valore.value<QPixmap>().isNull())
+        return QVariant();
+    return valore;
+}
+
+QVariant valoreProprieta(QVariant salvato, QMetaType tipo)
+{
+    if (tipo == QMetaType::fromType<QColor>())
+        return coloreDaCodice(salvato.toUInt());
+    // A value that does not read as the property's type reads as its empty value.
+    salvato.convert(tipo);
+    return salvato;
 }
 
 } // namespace
 
-// Routes the inner box's events to the control's own handling, then to the window.
+// Routes the inner box's events to the editing mode of the box's decimals, then to the window.
 class GestoreValuta : public GestoreCampo {
 public:
-    GestoreValuta(ValutaBox *box, QLineEdit *campo, Messaggi &messaggi) : GestoreCampo(campo, messaggi), m_box(box) {}
+    GestoreValuta(ValutaBox *box, Messaggi &messaggi)
+        : GestoreCampo(box->txtValuta(), messaggi), m_box(box), m_modo(ModoValuta::scegli(box->Decimali()))
+    {
+        connect(campo(), &QLineEdit::textChanged, this, [this] {
+            if (!m_box->m_lettura)
+                m_modo->testoCambiato(campo());
+            emit m_box->Change();
+        });
+    }
 
-    Messaggi &messaggi() const override { return m_box->messaggi(); }
+    void scegliModo(int decimali) { m_modo = ModoValuta::scegli(decimali); }
 
 protected:
     void tastoGiu(int &codice, int maiuscole) override
     {
-        if (m_box->modoDecimale())
-            m_box->KeyDown_Reali(campo(), codice, m_box->Decimali());
+        m_modo->tastoGiu(campo(), codice, messaggi());
         emit m_box->KeyDown(codice, maiuscole);
     }
     void tastoSu(int &codice, int maiuscole) override { emit m_box->KeyUp(codice, maiuscole); }
     void carattere(int &c) override
     {
-        if (m_box->modoDecimale())
-            m_box->KeyPress_Reali(campo(), c, m_box->Decimali());
-        else
-            m_box->KeyPress_Valuta(campo(), c);
+        m_modo->carattere(campo(), c, messaggi());
         emit m_box->KeyPress(c);
     }
-    bool incolla(StatoCampo &stato, const QString &testo) override
-    {
-        return m_box->modoDecimale() ? IncollaDecimale(stato, testo, ProfiloDecimale::valuta(m_box->Decimali()))
-                                     : IncollaIntero(stato, testo);
-    }
+    bool incolla(StatoCampo &stato, const QString &testo) override { return m_modo->incolla(stato, testo); }
     void cancellaSelezione() override
     {
-        if (m_box->modoDecimale()) {
-            int canc = Tasto::Canc;
-            m_box->KeyDown_Reali(campo(), canc, m_box->Decimali());
-        } else {
-            cancellaAvanti();
-        }
+        StatoCampo stato = StatoDi(campo());
+        m_modo->cancella(stato, messaggi());
+        ApplicaStato(campo(), stato);
     }
     void fuocoEntrato() override
     {
-        if (m_box->modoDecimale())
-            m_box->GotFocus_Reali(campo());
-        else
-            m_box->GotFocus_Valuta(campo());
+        EvidenziaCampoDecimale(campo());
         emit m_box->GotFocus();
     }
     void fuocoUscito() override
     {
-        if (m_box->modoDecimale())
-            m_box->LostFocus_Reali(campo(), m_box->Decimali());
-        else
-            m_box->LostFocus_Valuta(campo());
+        m_modo->uscita(campo(), messaggi());
+        ImpostaSfondo(campo(), ColoreNormale());
         emit m_box->LostFocus();
     }
     void mouse(QMouseEvent *e, QEvent::Type tipo) override
@@ -149,34 +206,17 @@ protected:
 
 private:
     ValutaBox *m_box;
+    std::unique_ptr<const ModoValuta> m_modo;
 };
 
-ValutaBox::ValutaBox(QWidget *parent) : QWidget(parent), m_txtValuta(new QLineEdit(this))
+ValutaBox::ValutaBox(Messaggi &messaggi, QWidget *parent) : QWidget(parent), m_txtValuta(new QLineEdit(this))
 {
     m_txtValuta->setObjectName(QStringLiteral("txtValuta"));
     m_txtValuta->move(0, 0);
     setFocusProxy(m_txtValuta);
-    new GestoreValuta(this, m_txtValuta, messaggi());
+    m_gestore = new GestoreValuta(this, messaggi);
     ImpostaLunghezzaMassima(m_txtValuta, 15);
     resize(144, 30); // 2160 x 450 twips
-    connect(m_txtValuta, &QLineEdit::textChanged, this, [this] {
-        if (!m_lettura && !modoDecimale())
-            Change_Valuta(m_txtValuta);
-        emit Change();
-    });
-}
-
-ValutaBox::ValutaBox(Messaggi &messaggi, QWidget *parent) : ValutaBox(parent)
-{
-    m_messaggi = &messaggi;
-}
-
-Messaggi &ValutaBox::messaggi() const
-{
-    if (m_messaggi)
-        return *m_messaggi;
-    static MessaggiQt reali;
-    return reali;
 }
 
 QColor ValutaBox::BackColor() const
@@ -189,7 +229,6 @@ void ValutaBox::setBackColor(const QColor &colore)
     QPalette p = m_txtValuta->palette();
     p.setColor(QPalette::Base, colore);
     m_txtValuta->setPalette(p);
-    cambiata("BackColor");
 }
 
 QColor ValutaBox::ForeColor() const
@@ -202,7 +241,6 @@ void ValutaBox::setForeColor(const QColor &colore)
     QPalette p = m_txtValuta->palette();
     p.setColor(QPalette::Text, colore);
     m_txtValuta->setPalette(p);
-    cambiata("ForeColor");
 }
 
 bool ValutaBox::Enabled() const
@@ -210,22 +248,17 @@ bool ValutaBox::Enabled() const
     return m_txtValuta->isEnabled();
 }
 
-void ValutaBox::setEnabled(bool abilitato)
-{
-    m_txtValuta->setEnabled(abilitato);
-    QWidget::setEnabled(abilitato);
-    cambiata("Enabled");
-}
-
 QFont ValutaBox::Font() const
 {
-    return m_txtValuta->font();
+    return m_lettura ? m_carattereLetto : m_txtValuta->font();
 }
 
-void ValutaBox::setFont(const QFont &font)
+void ValutaBox::impostaCarattere(const QFont &carattere)
 {
-    m_txtValuta->setFont(font);
-    cambiata("Font");
+    if (m_lettura)
+        m_carattereLetto = carattere;
+    else
+        setFont(carattere);
 }
 
 int ValutaBox::BorderStyle() const
@@ -239,51 +272,68 @@ int ValutaBox::Alignment() const
     return a & Qt::AlignRight ? 1 : (a & Qt::AlignHCenter ? 2 : 0);
 }
 
-#define ATTRIBUTO_FONT(Nome, leggi, scrivi)                                                                            \
-    bool ValutaBox::Nome() const                                                                                       \
-    {                                                                                                                  \
-        return m_txtValuta->font().leggi();                                                                            \
-    }                                                                                                                  \
-    void ValutaBox::set##Nome(bool valore)                                                                             \
-    {                                                                                                                  \
-        QFont f = m_txtValuta->font();                                                                                 \
-        f.scrivi(valore);                                                                                              \
-        m_txtValuta->setFont(f);                                                                                       \
-        cambiata(#Nome);                                                                                               \
-    }
+bool ValutaBox::FontBold() const
+{
+    return Font().bold();
+}
 
-ATTRIBUTO_FONT(FontBold, bold, setBold)
-ATTRIBUTO_FONT(FontItalic, italic, setItalic)
-ATTRIBUTO_FONT(FontStrikethru, strikeOut, setStrikeOut)
-ATTRIBUTO_FONT(FontUnderline, underline, setUnderline)
-#undef ATTRIBUTO_FONT
+void ValutaBox::setFontBold(bool valore)
+{
+    impostaCarattere(conAttributo(Font(), &QFont::setBold, valore));
+}
+
+bool ValutaBox::FontItalic() const
+{
+    return Font().italic();
+}
+
+void ValutaBox::setFontItalic(bool valore)
+{
+    impostaCarattere(conAttributo(Font(), &QFont::setItalic, valore));
+}
+
+bool ValutaBox::FontStrikethru() const
+{
+    return Font().strikeOut();
+}
+
+void ValutaBox::setFontStrikethru(bool valore)
+{
+    impostaCarattere(conAttributo(Font(), &QFont::setStrikeOut, valore));
+}
+
+bool ValutaBox::FontUnderline() const
+{
+    return Font().underline();
+}
+
+void ValutaBox::setFontUnderline(bool valore)
+{
+    impostaCarattere(conAttributo(Font(), &QFont::setUnderline, valore));
+}
 
 QString ValutaBox::FontName() const
 {
-    return m_txtValuta->font().family();
+    return Font().family();
 }
 
+// An empty name or a size of 0 leaves the font as it is: either would leave the box without a
+// usable font, and a saved value that is absent reads as one of them.
 void ValutaBox::setFontName(const QString &nome)
 {
-    QFont f = m_txtValuta->font();
-    f.setFamily(nome);
-    m_txtValuta->setFont(f);
-    cambiata("FontName");
+    if (!nome.isEmpty())
+        impostaCarattere(conAttributo(Font(), &QFont::setFamily, nome));
 }
 
 float ValutaBox::FontSize() const
 {
-    return float(m_txtValuta->font().pointSizeF());
+    return float(Font().pointSizeF());
 }
 
 void ValutaBox::setFontSize(float punti)
 {
-    if (punti > 0) {
-        QFont f = m_txtValuta->font();
-        f.setPointSizeF(punti);
-        m_txtValuta->setFont(f);
-    }
-    cambiata("FontSize");
+    if (punti > 0)
+        impostaCarattere(conAttributo(Font(), &QFont::setPointSizeF, qreal(punti)));
 }
 
 QPixmap ValutaBox::MouseIcon() const
@@ -295,7 +345,6 @@ void ValutaBox::setMouseIcon(const QPixmap &icona)
 {
     m_mouseIcon = icona;
     setMousePointer(m_mousePointer);
-    cambiata("MouseIcon");
 }
 
 int ValutaBox::MousePointer() const
@@ -312,7 +361,6 @@ void ValutaBox::setMousePointer(int puntatore)
         m_txtValuta->setCursor(QCursor(m_mouseIcon));
     else
         m_txtValuta->setCursor(formaPuntatore(puntatore));
-    cambiata("MousePointer");
 }
 
 int ValutaBox::SelStart() const
@@ -323,7 +371,6 @@ int ValutaBox::SelStart() const
 void ValutaBox::setSelStart(int posizione)
 {
     m_txtValuta->setCursorPosition(qBound(0, posizione, int(m_txtValuta->text().size())));
-    cambiata("SelStart");
 }
 
 int ValutaBox::SelLength() const
@@ -336,7 +383,6 @@ void ValutaBox::setSelLength(int lunghezza)
     const int inizio = SelStart();
     const int massimo = int(m_txtValuta->text().size()) - inizio;
     m_txtValuta->setSelection(inizio, qBound(0, lunghezza, massimo));
-    cambiata("SelLength");
 }
 
 QString ValutaBox::SelText() const
@@ -351,7 +397,6 @@ void ValutaBox::setSelText(const QString &testo)
     t.replace(inizio, SelLength(), testo);
     m_txtValuta->setText(t);
     m_txtValuta->setCursorPosition(inizio + int(testo.size()));
-    cambiata("SelText");
 }
 
 QString ValutaBox::Text() const
@@ -364,7 +409,6 @@ void ValutaBox::setText(const QString &testo)
     m_txtValuta->setText(testo);
     // A text box puts the caret at 0 when its whole text is replaced.
     m_txtValuta->setCursorPosition(0);
-    cambiata("Text");
 }
 
 QString ValutaBox::ToolTipText() const
@@ -375,7 +419,6 @@ QString ValutaBox::ToolTipText() const
 void ValutaBox::setToolTipText(const QString &testo)
 {
     m_txtValuta->setToolTip(testo);
-    cambiata("ToolTipText");
 }
 
 int ValutaBox::MaxLength() const
@@ -386,37 +429,12 @@ int ValutaBox::MaxLength() const
 void ValutaBox::setMaxLength(int lunghezza)
 {
     ImpostaLunghezzaMassima(m_txtValuta, lunghezza);
-    cambiata("MaxLength");
-}
-
-void ValutaBox::setCambio(Importo cambio)
-{
-    m_cambio = cambio;
-    cambiata("Cambio");
-}
-
-void ValutaBox::setValuta(const QString &valore)
-{
-    m_valuta = valore;
-    cambiata("Valuta");
-}
-
-void ValutaBox::setValuta2(const QString &valore)
-{
-    m_valuta2 = valore;
-    cambiata("Valuta2");
 }
 
 void ValutaBox::setDecimali(int decimali)
 {
     m_decimali = decimali;
-    cambiata("Decimali");
-}
-
-void ValutaBox::setDecimali2(int decimali)
-{
-    m_decimali2 = decimali;
-    cambiata("Decimali2");
+    m_gestore->scegliModo(decimali);
 }
 
 void ValutaBox::Refresh()
@@ -430,84 +448,27 @@ void ValutaBox::resizeEvent(QResizeEvent *)
     emit Resize();
 }
 
-namespace {
-QFont fontOspite(const QWidget *box)
-{
-    return box->parentWidget() ? box->parentWidget()->font() : QApplication::font();
-}
-} // namespace
-
 void ValutaBox::scriviProprieta(ProprietaSalvate &p) const
 {
-    p.scrivi(QStringLiteral("BackColor"), codiceColore(BackColor(), sistemaSfondoFinestra), sistemaSfondoFinestra);
-    p.scrivi(QStringLiteral("ForeColor"), codiceColore(ForeColor(), sistemaTestoFinestra), sistemaTestoFinestra);
-    p.scrivi(QStringLiteral("Enabled"), Enabled(), true);
-    p.scrivi(QStringLiteral("Font"), Font(), fontOspite(this));
-    p.scrivi(QStringLiteral("FontBold"), FontBold(), false);
-    p.scrivi(QStringLiteral("FontItalic"), FontItalic(), false);
-    p.scrivi(QStringLiteral("FontName"), FontName(), QString());
-    p.scrivi(QStringLiteral("FontSize"), FontSize(), 0.0f);
-    p.scrivi(QStringLiteral("FontStrikethru"), FontStrikethru(), false);
-    p.scrivi(QStringLiteral("FontUnderline"), FontUnderline(), false);
-    if (!m_mouseIcon.isNull())
-        p.imposta(QStringLiteral("MouseIcon"), m_mouseIcon);
-    p.scrivi(QStringLiteral("MousePointer"), MousePointer(), 0);
-    p.scrivi(QStringLiteral("SelLength"), SelLength(), 0);
-    p.scrivi(QStringLiteral("SelStart"), SelStart(), 0);
-    p.scrivi(QStringLiteral("SelText"), SelText(), QString());
-    p.scrivi(QStringLiteral("Text"), Text(), QStringLiteral("Text1"));
-    p.scrivi(QStringLiteral("ToolTipText"), ToolTipText(), QString());
-    p.scrivi(QStringLiteral("Cambio"), m_cambio.decimillesimi(), qint64(0));
-    p.scrivi(QStringLiteral("Valuta"), m_valuta, QString());
-    p.scrivi(QStringLiteral("Valuta2"), m_valuta2, QString());
-    p.scrivi(QStringLiteral("Decimali"), m_decimali, 0);
-    p.scrivi(QStringLiteral("Decimali2"), m_decimali2, 0);
-    p.scrivi(QStringLiteral("MaxLength"), MaxLength(), 0);
+    for (const ValoreSalvato &v : valoriSalvati) {
+        const QVariant omesso = predefinitoDi(v, this);
+        p.scrivi(QString::fromLatin1(v.nome), valoreSalvato(proprieta(v.nome).read(this), omesso), omesso);
+    }
 }
 
 void ValutaBox::leggiProprieta(const ProprietaSalvate &p)
 {
-    // The values go to the box in this order: the font attributes read after "Font" override
-    // those of the font object.
-    m_lettura = true;
-    setBackColor(coloreDaCodice(p.leggi(QStringLiteral("BackColor"), sistemaSfondoFinestra).toUInt()));
-    setForeColor(coloreDaCodice(p.leggi(QStringLiteral("ForeColor"), sistemaTestoFinestra).toUInt()));
-    setEnabled(p.leggi(QStringLiteral("Enabled"), true).toBool());
     // The box takes the font once, with its attributes applied: each change of font lays the
     // text out again, and a window reads several boxes as it opens.
-    QFont font = p.leggi(QStringLiteral("Font"), fontOspite(this)).value<QFont>();
-    font.setBold(p.leggi(QStringLiteral("FontBold"), false).toBool());
-    font.setItalic(p.leggi(QStringLiteral("FontItalic"), false).toBool());
-    // An absent name or size means "as the font says": an empty name or a size of 0 would
-    // leave the box without a usable font.
-    const QString nome = p.leggi(QStringLiteral("FontName"), QString()).toString();
-    if (!nome.isEmpty())
-        font.setFamily(nome);
-    if (const float punti = p.leggi(QStringLiteral("FontSize"), 0.0f).toFloat(); punti > 0)
-        font.setPointSizeF(punti);
-    font.setStrikeOut(p.leggi(QStringLiteral("FontStrikethru"), false).toBool());
-    font.setUnderline(p.leggi(QStringLiteral("FontUnderline"), false).toBool());
-    m_txtValuta->setFont(font);
-    for (const char *attributo : {"Font", "FontBold", "FontItalic"})
-        cambiata(attributo);
-    if (!nome.isEmpty())
-        cambiata("FontName");
-    for (const char *attributo : {"FontSize", "FontStrikethru", "FontUnderline"})
-        cambiata(attributo);
-    setMouseIcon(p.leggi(QStringLiteral("MouseIcon"), QPixmap()).value<QPixmap>());
-    setMousePointer(p.leggi(QStringLiteral("MousePointer"), 0).toInt());
-    setSelLength(p.leggi(QStringLiteral("SelLength"), 0).toInt());
-    setSelStart(p.leggi(QStringLiteral("SelStart"), 0).toInt());
-    setSelText(p.leggi(QStringLiteral("SelText"), QString()).toString());
-    setText(p.leggi(QStringLiteral("Text"), QStringLiteral("Text1")).toString());
-    setToolTipText(p.leggi(QStringLiteral("ToolTipText"), QString()).toString());
-    setCambio(Importo::daDecimillesimi(p.leggi(QStringLiteral("Cambio"), qint64(0)).toLongLong()));
-    setValuta(p.leggi(QStringLiteral("Valuta"), QString()).toString());
-    setValuta2(p.leggi(QStringLiteral("Valuta2"), QString()).toString());
-    setDecimali(p.leggi(QStringLiteral("Decimali"), 0).toInt());
-    setDecimali2(p.leggi(QStringLiteral("Decimali2"), 0).toInt());
-    setMaxLength(p.leggi(QStringLiteral("MaxLength"), 0).toInt());
+    m_carattereLetto = Font();
+    m_lettura = true;
+    for (const ValoreSalvato &v : valoriSalvati) {
+        const QMetaProperty scritta = proprieta(v.nome);
+        const QVariant salvato = p.leggi(QString::fromLatin1(v.nome), predefinitoDi(v, this));
+        scritta.write(this, valoreProprieta(salvato, scritta.metaType()));
+    }
     m_lettura = false;
+    setFont(m_carattereLetto);
 }
 
 ProprietaSalvate ValutaBox::proprietaImporto()
@@ -521,70 +482,4 @@ ProprietaSalvate ValutaBox::proprietaImporto()
     p.imposta(QStringLiteral("decimali2"), 2);
     p.imposta(QStringLiteral("maxlength"), 14);
     return p;
-}
-
-void ValutaBox::GotFocus_Reali(QLineEdit *controllo)
-{
-    ImpostaSfondo(controllo, ColoreFuoco());
-    if (!controllo->text().trimmed().isEmpty())
-        controllo->setSelection(0, int(controllo->text().size()));
-}
-
-void ValutaBox::KeyDown_Reali(QLineEdit *controllo, int &keyCode, int decimali)
-{
-    StatoCampo stato = StatoDi(controllo);
-    if (TastoGiuDecimale(stato, keyCode, ProfiloDecimale::valuta(decimali)))
-        messaggi().beep();
-    ApplicaStato(controllo, stato);
-}
-
-void ValutaBox::KeyPress_Reali(QLineEdit *controllo, int &keyAscii, int decimali)
-{
-    StatoCampo stato = StatoDi(controllo);
-    if (::FiltraDecimale(stato, keyAscii, ProfiloDecimale::valuta(decimali)))
-        messaggi().beep();
-    ApplicaStato(controllo, stato);
-}
-
-void ValutaBox::LostFocus_Reali(QLineEdit *controllo, int decimali)
-{
-    try {
-        const QString testo = FormattaNumero(MyCcur(controllo->text()), patternUscita(decimali));
-        if (controllo->text() != testo)
-            controllo->setText(testo);
-    } catch (const ErroreImporto &) {
-        // Beyond the currency range: the text stays as typed and the window's own check sees it.
-        messaggi().beep();
-    }
-    ImpostaSfondo(controllo, ColoreNormale());
-}
-
-Importo ValutaBox::MyCcur(const QVariant &numero)
-{
-    return ::MyCcur(numero);
-}
-
-void ValutaBox::Change_Valuta(QLineEdit *controllo)
-{
-    StatoCampo stato = StatoDi(controllo);
-    if (CambiaIntero(stato))
-        ApplicaStato(controllo, stato);
-}
-
-void ValutaBox::GotFocus_Valuta(QLineEdit *controllo)
-{
-    GotFocus_Reali(controllo);
-}
-
-void ValutaBox::KeyPress_Valuta(QLineEdit *controllo, int &keyAscii)
-{
-    if (FiltraIntero(StatoDi(controllo), keyAscii))
-        messaggi().beep();
-}
-
-void ValutaBox::LostFocus_Valuta(QLineEdit *controllo)
-{
-    ImpostaSfondo(controllo, ColoreNormale());
-    if (controllo->text().trimmed().isEmpty())
-        controllo->setText(QStringLiteral("0"));
 }

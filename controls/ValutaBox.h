@@ -9,20 +9,22 @@
 #include <QPixmap>
 #include <QWidget>
 
+class GestoreValuta;
 class QLineEdit;
 
-// The amount input control: one inner text box, `txtValuta`, filling the control. With
-// `Decimali` not 0 typing goes through the decimal filter and the text stays formatted at every
-// key; with `Decimali` 0 (a currency without decimals) a simpler digit filter and re-rendering
-// apply. The events reach the window after the control's own handling, with the same key
-// variable: a key the filter cancelled arrives as 0, and what the window leaves in it is what
-// the box receives.
+// The amount input control: one inner text box, `txtValuta`, filling the control. Its number of
+// decimals chooses how typing is handled (ModoValuta). The events reach the window after the
+// control's own handling, with the same key variable: a key the filter cancelled arrives as 0,
+// and what the window leaves in it is what the box receives.
+//
+// Enabled state and font are the control's own as a QWidget's, whichever pointer sets them:
+// the inner box follows them as any child does.
 class ValutaBox : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QColor BackColor READ BackColor WRITE setBackColor)
     Q_PROPERTY(QColor ForeColor READ ForeColor WRITE setForeColor)
     Q_PROPERTY(bool Enabled READ Enabled WRITE setEnabled)
-    Q_PROPERTY(QFont Font READ Font WRITE setFont)
+    Q_PROPERTY(QFont Font READ Font WRITE impostaCarattere)
     Q_PROPERTY(int BorderStyle READ BorderStyle)
     Q_PROPERTY(int Alignment READ Alignment)
     Q_PROPERTY(bool FontBold READ FontBold WRITE setFontBold)
@@ -46,21 +48,19 @@ class ValutaBox : public QWidget {
     Q_PROPERTY(int Decimali2 READ Decimali2 WRITE setDecimali2)
 
 public:
-    // Beeps go to `messaggi`; without one, to the real beep.
-    explicit ValutaBox(QWidget *parent = nullptr);
+    // Beeps go to `messaggi`.
     explicit ValutaBox(Messaggi &messaggi, QWidget *parent = nullptr);
 
     QLineEdit *txtValuta() const { return m_txtValuta; }
-    void setMessaggi(Messaggi &messaggi) { m_messaggi = &messaggi; }
 
     QColor BackColor() const;
     void setBackColor(const QColor &colore);
     QColor ForeColor() const;
     void setForeColor(const QColor &colore);
     bool Enabled() const;
-    void setEnabled(bool abilitato);
     QFont Font() const;
-    void setFont(const QFont &font);
+    // The "Font" property: while saved values are read the font is put together and taken once.
+    void impostaCarattere(const QFont &carattere);
     int BorderStyle() const;
     int Alignment() const;
     bool FontBold() const;
@@ -92,17 +92,17 @@ public:
     int MaxLength() const;
     void setMaxLength(int lunghezza);
     Importo Cambio() const { return m_cambio; }
-    void setCambio(Importo cambio);
+    void setCambio(Importo cambio) { m_cambio = cambio; }
     qint64 CambioDecimillesimi() const { return m_cambio.decimillesimi(); }
-    void setCambioDecimillesimi(qint64 valore) { setCambio(Importo::daDecimillesimi(valore)); }
+    void setCambioDecimillesimi(qint64 valore) { m_cambio = Importo::daDecimillesimi(valore); }
     QString Valuta() const { return m_valuta; }
-    void setValuta(const QString &valore);
+    void setValuta(const QString &valore) { m_valuta = valore; }
     QString Valuta2() const { return m_valuta2; }
-    void setValuta2(const QString &valore);
+    void setValuta2(const QString &valore) { m_valuta2 = valore; }
     int Decimali() const { return m_decimali; }
     void setDecimali(int decimali);
     int Decimali2() const { return m_decimali2; }
-    void setDecimali2(int decimali);
+    void setDecimali2(int decimali) { m_decimali2 = decimali; }
 
     void Refresh();
 
@@ -112,20 +112,6 @@ public:
     // The saved values of the program's amount fields: Courier New 9, empty, two decimals,
     // at most 14 characters.
     static ProprietaSalvate proprietaImporto();
-
-    // The control's operations on a text box; the control applies them to its own inner box.
-    void GotFocus_Reali(QLineEdit *controllo);
-    void KeyDown_Reali(QLineEdit *controllo, int &keyCode, int decimali);
-    void KeyPress_Reali(QLineEdit *controllo, int &keyAscii, int decimali);
-    // Leaving in decimal mode: the text becomes its amount with `decimali` decimals.
-    void LostFocus_Reali(QLineEdit *controllo, int decimali);
-    static Importo MyCcur(const QVariant &numero);
-    void Change_Valuta(QLineEdit *controllo);
-    void GotFocus_Valuta(QLineEdit *controllo);
-    void KeyPress_Valuta(QLineEdit *controllo, int &keyAscii);
-    void LostFocus_Valuta(QLineEdit *controllo);
-
-    bool modoDecimale() const { return m_decimali > 0; }
 
 signals:
     void Click();
@@ -141,19 +127,15 @@ signals:
     // Focus of the inner box, after the control's own handling (colour, final formatting).
     void GotFocus();
     void LostFocus();
-    // Every property set, under the property's own name.
-    void ProprietaCambiata(const QString &nome);
 
 protected:
     void resizeEvent(QResizeEvent *evento) override;
 
 private:
     friend class GestoreValuta;
-    void cambiata(const char *nome) { emit ProprietaCambiata(QString::fromLatin1(nome)); }
-    Messaggi &messaggi() const;
 
     QLineEdit *m_txtValuta;
-    Messaggi *m_messaggi = nullptr;
+    GestoreValuta *m_gestore;
     Importo m_cambio;
     QString m_valuta;
     QString m_valuta2;
@@ -161,5 +143,7 @@ private:
     int m_decimali2 = 0;
     int m_mousePointer = 0;
     QPixmap m_mouseIcon;
-    bool m_lettura = false; // reading saved values: no mode handling on the way
+    // Reading saved values: no mode handling on the way, and the font they put together.
+    bool m_lettura = false;
+    QFont m_carattereLetto;
 };

@@ -4,6 +4,7 @@
 #include "cassa/CampiTesto.h"
 #include "cassa/FiltroDecimale.h"
 #include "controls/CampoData.h"
+#include "controls/CaratteriSchermo.h"
 #include "controls/Centratura.h"
 #include "controls/FormattazioneCampi.h"
 #include "controls/ValutaBox.h"
@@ -126,6 +127,8 @@ private slots:
     void valutaIncolla();
     void valutaProprietaSalvate();
     void valutaProprietaAssenti();
+    void valutaComeWidget_data();
+    void valutaComeWidget();
 
     void campoDecimaleReale();
     void controllaPercentuale_data();
@@ -564,6 +567,71 @@ void TestControls::valutaProprietaAssenti()
     QVERIFY(!box.Enabled());
 }
 
+void TestControls::valutaComeWidget_data()
+{
+    // Lower case through a QWidget*, upper case through a ValutaBox*: d disables, a enables,
+    // f sets a font.
+    QTest::addColumn<QString>("passi");
+    QTest::addColumn<bool>("abilitata");
+    QTest::addColumn<bool>("carattereNuovo");
+    QTest::newRow("disabilitata") << "d" << false << false;
+    QTest::newRow("riabilitata") << "Da" << true << false;
+    QTest::newRow("riabilitata dal box") << "dA" << true << false;
+    QTest::newRow("carattere") << "f" << true << true;
+    QTest::newRow("carattere da disabilitata") << "Df" << false << true;
+}
+
+void TestControls::valutaComeWidget()
+{
+    QFETCH(QString, passi);
+    QFETCH(bool, abilitata);
+    QFETCH(bool, carattereNuovo);
+    MessaggiFinti messaggi;
+    QWidget finestra;
+    const QFont nuovo = CarattereSchermo(QStringLiteral("Times New Roman"), 12, true);
+    // The same steps all through ValutaBox*: what the box must look like whichever way it is
+    // reached.
+    ValutaBox box(messaggi, &finestra);
+    ValutaBox riferimento(messaggi, &finestra);
+    for (ValutaBox *b : {&box, &riferimento}) {
+        b->leggiProprieta(ValutaBox::proprietaImporto());
+        b->setBackColor(QColor(1, 2, 3));
+    }
+    for (QChar passo : passi) {
+        QWidget *generico = &box;
+        switch (passo.unicode()) {
+        case u'd': generico->setEnabled(false); break;
+        case u'a': generico->setEnabled(true); break;
+        case u'f': generico->setFont(nuovo); break;
+        case u'D': box.setEnabled(false); break;
+        case u'A': box.setEnabled(true); break;
+        case u'F': box.setFont(nuovo); break;
+        }
+        switch (passo.toLower().unicode()) {
+        case u'd': riferimento.setEnabled(false); break;
+        case u'a': riferimento.setEnabled(true); break;
+        case u'f': riferimento.setFont(nuovo); break;
+        }
+    }
+
+    QCOMPARE(box.txtValuta()->isEnabled(), abilitata);
+    QCOMPARE(box.Enabled(), abilitata);
+    QCOMPARE(box.txtValuta()->font().pointSizeF(), carattereNuovo ? 12.0 : 9.0);
+    QCOMPARE(box.txtValuta()->font().bold(), carattereNuovo);
+    QCOMPARE(box.Font(), riferimento.Font());
+    // The inner box draws with the colours of its enabled or disabled state.
+    const QPalette colori = box.txtValuta()->palette();
+    const QPalette coloriAttesi = riferimento.txtValuta()->palette();
+    const QPalette::ColorGroup gruppo = abilitata ? QPalette::Active : QPalette::Disabled;
+    for (QPalette::ColorRole ruolo : {QPalette::Base, QPalette::Text})
+        QCOMPARE(colori.color(gruppo, ruolo), coloriAttesi.color(gruppo, ruolo));
+    QCOMPARE(box.BackColor(), QColor(1, 2, 3));
+    ProprietaSalvate salvate, attese;
+    box.scriviProprieta(salvate);
+    riferimento.scriviProprieta(attese);
+    QCOMPARE(salvate.valori(), attese.valori());
+}
+
 void TestControls::campoDecimaleReale()
 {
     MessaggiFinti messaggi;
@@ -701,6 +769,7 @@ void TestControls::campiTesto()
 
 void TestControls::bloccaSblocca()
 {
+    MessaggiFinti messaggi;
     QWidget finestra;
     auto crea = [&](auto *w, const char *nome, QWidget *dove = nullptr) {
         w->setParent(dove ? dove : &finestra);
@@ -718,7 +787,7 @@ void TestControls::bloccaSblocca()
     auto *salva = crea(new QPushButton, "cmdSalva");
     auto *precedente = crea(new QPushButton, "cmdPre");
     auto *etichetta = crea(new QLabel, "lblAliquota");
-    auto *importo = crea(new ValutaBox, "txtImporto");
+    auto *importo = crea(new ValutaBox(messaggi), "txtImporto");
     DisabilitaCampo(nota);
     salva->setEnabled(false);
 
