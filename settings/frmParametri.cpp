@@ -3,6 +3,7 @@
 #include "cassa/CopieArchivio.h"
 #include "controls/CaratteriSchermo.h"
 #include "controls/Centratura.h"
+#include "controls/CreaInTwip.h"
 #include "controls/FormattazioneCampi.h"
 #include "controls/IconaStandard.h"
 #include "controls/NomiAccessibili.h"
@@ -25,7 +26,7 @@ namespace {
 void posiziona(QWidget *w, const char *nome, int x, int y, int larghezza, int altezza)
 {
     w->setObjectName(QString::fromLatin1(nome));
-    w->setGeometry(DaTwip(x), DaTwip(y), DaTwip(larghezza), DaTwip(altezza));
+    PosizionaInTwip(w, {x, y, larghezza, altezza});
 }
 
 } // namespace

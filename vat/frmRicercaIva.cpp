@@ -2,6 +2,7 @@
 
 #include "controls/CaratteriSchermo.h"
 #include "controls/Centratura.h"
+#include "controls/CreaInTwip.h"
 #include "controls/NomiAccessibili.h"
 #include "core/Formato.h"
 #include "core/Importo.h"
@@ -68,7 +69,7 @@ frmRicercaIva::frmRicercaIva(Messaggi &messaggi, QWidget *parent)
 
     m_lstRicerca = new QListWidget(this);
     m_lstRicerca->setObjectName(QStringLiteral("lstRicerca"));
-    m_lstRicerca->setGeometry(DaTwip(150), DaTwip(150), DaTwip(3210), DaTwip(3660));
+    PosizionaInTwip(m_lstRicerca, {150, 150, 3210, 3660});
     m_lstRicerca->setSelectionMode(QAbstractItemView::SingleSelection);
     m_lstRicerca->setFont(CarattereSchermo(QStringLiteral("Courier New"), 9));
     m_lstRicerca->setStyleSheet(QStringLiteral("QListWidget { background: white; }"));
@@ -77,10 +78,10 @@ frmRicercaIva::frmRicercaIva(Messaggi &messaggi, QWidget *parent)
 
     m_cmdOk = new QPushButton(QStringLiteral("&OK"), this);
     m_cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    m_cmdOk->setGeometry(DaTwip(1410), DaTwip(4005), DaTwip(924), DaTwip(336));
+    PosizionaInTwip(m_cmdOk, {1410, 4005, 924, 336});
     m_cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
     m_cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    m_cmdCancel->setGeometry(DaTwip(2415), DaTwip(4005), DaTwip(912), DaTwip(336));
+    PosizionaInTwip(m_cmdCancel, {2415, 4005, 912, 336});
     // Neither button is the default: Enter chooses only from the list, Escape does nothing.
     for (QPushButton *b : {m_cmdOk, m_cmdCancel}) {
         b->setFont(fontPulsanti());
@@ -90,7 +91,7 @@ frmRicercaIva::frmRicercaIva(Messaggi &messaggi, QWidget *parent)
 
     m_chkOrdinaPerDescrizione = new CasellaACapo(QStringLiteral("Ordina per descrizione"), this);
     m_chkOrdinaPerDescrizione->setObjectName(QStringLiteral("chkOrdinaPerDescrizione"));
-    m_chkOrdinaPerDescrizione->setGeometry(DaTwip(75), DaTwip(3930), DaTwip(1236), DaTwip(480));
+    PosizionaInTwip(m_chkOrdinaPerDescrizione, {75, 3930, 1236, 480});
     m_chkOrdinaPerDescrizione->setFont(CarattereSchermo(QStringLiteral("MS Sans Serif"), 8.25));
 
     setTabOrder(m_lstRicerca, m_cmdOk);

@@ -3,6 +3,7 @@
 #include "cassa/SituazioneIva.h"
 #include "controls/CaratteriSchermo.h"
 #include "controls/Centratura.h"
+#include "controls/CreaInTwip.h"
 #include "controls/FormattazioneCampi.h"
 #include "controls/IconaStandard.h"
 #include "controls/NomiAccessibili.h"
@@ -45,7 +46,7 @@ frmSituazioneIva::frmSituazioneIva(ArchivioDati &archivio, Messaggi &messaggi, c
         const QString n = QStringLiteral("(%1)").arg(i);
         auto *mese = new QLabel(NomeMese(i + 1), this);
         mese->setObjectName(QStringLiteral("lblMese") + n);
-        mese->setGeometry(DaTwip(100), DaTwip(yRiga(i)), DaTwip(1100), DaTwip(altezzaBox));
+        PosizionaInTwip(mese, {100, yRiga(i), 1100, altezzaBox});
         mese->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         mese->setFont(fontEtichette());
         m_lblMese[i] = mese;
@@ -80,7 +81,7 @@ frmSituazioneIva::frmSituazioneIva(ArchivioDati &archivio, Messaggi &messaggi, c
 
     m_cmdAnnulla = new QPushButton(this);
     m_cmdAnnulla->setObjectName(QStringLiteral("cmdAnnulla"));
-    m_cmdAnnulla->setGeometry(DaTwip(6480), DaTwip(4560), DaTwip(1035), DaTwip(375));
+    PosizionaInTwip(m_cmdAnnulla, {6480, 4560, 1035, 375});
     m_cmdAnnulla->setIcon(IconaStandard(*this, QStyle::SP_DialogCloseButton));
     m_cmdAnnulla->setToolTip(QStringLiteral("Esci"));
     m_cmdAnnulla->setAutoDefault(false);
@@ -96,7 +97,7 @@ QLineEdit *frmSituazioneIva::box(const QString &nome, int x, int y, int larghezz
 {
     auto *b = new QLineEdit(testo, this);
     b->setObjectName(nome);
-    b->setGeometry(DaTwip(x), DaTwip(y), DaTwip(larghezza), DaTwip(altezzaBox));
+    PosizionaInTwip(b, {x, y, larghezza, altezzaBox});
     b->setFont(CarattereSchermo(QStringLiteral("Courier New"), 9));
     DisabilitaCampo(b);
     return b;
