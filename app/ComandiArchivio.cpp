@@ -130,8 +130,9 @@ struct Periodo {
     QDate al; // the day after the last
 };
 
-// "ANNO" or "ANNO-MESE", within the years the cash book is kept for.
-Periodo leggiPeriodo(const QString &testo, bool meseNecessario)
+// "ANNO" or "ANNO-MESE", within the years the cash book is kept for in `archivio`, as the
+// window program has them.
+Periodo leggiPeriodo(const QString &archivio, const QString &testo, bool meseNecessario)
 {
     static const QRegularExpression forma(QStringLiteral("^(\\d{4})(?:-(\\d{2}))?$"));
     const QRegularExpressionMatch letto = forma.match(testo);
@@ -143,11 +144,12 @@ Periodo leggiPeriodo(const QString &testo, bool meseNecessario)
                                 .arg(testo, meseNecessario ? QStringLiteral("ANNO-MESE, per esempio 2004-03")
                                                            : QStringLiteral("ANNO oppure ANNO-MESE, per esempio 2004 "
                                                                             "o 2004-03")));
-    if (anno < PrimoAnnoGestito || anno > UltimoAnnoGestito())
+    const AnniGestiti anni{ImpostazioniArchivio(archivio).ultimoAnnoGestito()};
+    if (!anni.contiene(anno))
         throw ErroreComando(QStringLiteral("l'anno %1 non è tra gli anni gestiti (dal %2 al %3).")
                                 .arg(anno)
                                 .arg(PrimoAnnoGestito)
-                                .arg(UltimoAnnoGestito()));
+                                .arg(anni.ultimo));
     const QDate dal(anno, conMese ? mese : 1, 1);
     return {dal, conMese ? dal.addMonths(1) : dal.addYears(1)};
 }
@@ -156,7 +158,7 @@ Periodo leggiPeriodo(const QString &testo, bool meseNecessario)
 
 void EsportaCsvDaRiga(const QString &archivio, const QString &periodo, const QString &file)
 {
-    const Periodo p = leggiPeriodo(periodo, false);
+    const Periodo p = leggiPeriodo(archivio, periodo, false);
     controllaUscita(archivio, file);
     const std::unique_ptr<ArchivioDati> a = apri(archivio);
     try {
@@ -169,7 +171,7 @@ void EsportaCsvDaRiga(const QString &archivio, const QString &periodo, const QSt
 
 void StampaPdfDaRiga(const QString &archivio, const QString &periodo, const QString &file)
 {
-    const Periodo p = leggiPeriodo(periodo, true);
+    const Periodo p = leggiPeriodo(archivio, periodo, true);
     controllaUscita(archivio, file);
     const std::unique_ptr<ArchivioDati> a = apri(archivio);
     DatiStampaMese dati;

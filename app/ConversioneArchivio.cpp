@@ -22,10 +22,8 @@ QString NomeOriginaleJet(const QString &archivio)
 bool EstendiAnniPerConversione(const QString &archivio, RapportoConversione &rapporto)
 {
     const ImpostazioniArchivio impostazioni(archivio);
-    ImpostaUltimoAnnoGestito(impostazioni.ultimoAnnoGestito());
-    if (rapporto.ultimoAnnoRegistrazioni <= UltimoAnnoGestito())
+    if (rapporto.ultimoAnnoRegistrazioni <= impostazioni.ultimoAnnoGestito())
         return true;
-    ImpostaUltimoAnnoGestito(rapporto.ultimoAnnoRegistrazioni);
     rapporto.anniEstesiFinoAl = rapporto.ultimoAnnoRegistrazioni;
     return impostazioni.salvaUltimoAnnoGestito(rapporto.ultimoAnnoRegistrazioni);
 }

@@ -3,7 +3,6 @@
 #include "Avvio.h"
 #include "CartellaArchivio.h"
 #include "ComandiArchivio.h"
-#include "ImpostazioniArchivio.h"
 #include "core/Calendario.h"
 
 #include <QApplication>
@@ -131,8 +130,6 @@ int eseguiComando(const QCommandLineParser &parser)
     }
 
     const QString percorso = percorsoDi(parser.value(archivio));
-    // The years are those the user chose for this archive, as the window program has them.
-    ImpostaUltimoAnnoGestito(ImpostazioniArchivio(percorso).ultimoAnnoGestito());
     try {
         if (parser.isSet(esportaCsv))
             EsportaCsvDaRiga(percorso, parser.value(esportaCsv), file.first());

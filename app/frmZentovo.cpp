@@ -63,7 +63,7 @@ frmZentovo::frmZentovo(ArchivioDati &archivio, Messaggi &messaggi, QWidget *pare
     creaBarraComandi();
 
     m_vista = new VistaMese(m_archivio, m_messaggi, this, m_c.mese);
-    m_area = new AreaRegistrazione(m_archivio, m_messaggi, *m_vista, this, m_c.registrazione);
+    m_area = new AreaRegistrazione(m_archivio, m_messaggi, *m_vista, this, m_c.registrazione, m_anni);
     m_menuGriglia = new MenuGriglia(m_archivio, m_messaggi, *m_vista, this);
 
     // The controls whose focus scrolls the work area; an amount control takes the focus in its
@@ -286,12 +286,12 @@ void frmZentovo::avvia(QDate oggi)
     proponiAnnoCorrente(oggi.year());
     QComboBox *anni = m_c.mese.cmbAnno;
     QTabBar *mesi = m_c.mese.tabMesi;
-    const int anno = qBound(PrimoAnnoGestito, oggi.year(), UltimoAnnoGestito());
+    const int anno = qBound(PrimoAnnoGestito, oggi.year(), m_anni.ultimo);
     {
         // The year and the month are chosen first, then the month is loaded once.
         const QSignalBlocker bloccoAnni(anni);
         const QSignalBlocker bloccoMesi(mesi);
-        for (int a = PrimoAnnoGestito; a <= UltimoAnnoGestito(); ++a)
+        for (int a = PrimoAnnoGestito; a <= m_anni.ultimo; ++a)
             anni->addItem(QString::number(a));
         anni->setCurrentIndex(anno - PrimoAnnoGestito);
         mesi->setCurrentIndex(oggi.month() - 1);
@@ -303,7 +303,7 @@ void frmZentovo::avvia(QDate oggi)
                                          "mese corrente del %4.")
                               .arg(oggi.year())
                               .arg(PrimoAnnoGestito)
-                              .arg(UltimoAnnoGestito())
+                              .arg(m_anni.ultimo)
                               .arg(anno),
                           windowTitle().toUpper(), Messaggi::Icona::Esclamazione);
     }
@@ -316,18 +316,18 @@ void frmZentovo::avvia(QDate oggi)
 void frmZentovo::proponiAnnoCorrente(int anno)
 {
     const ImpostazioniArchivio impostazioni(m_archivio.percorso());
-    ImpostaUltimoAnnoGestito(impostazioni.ultimoAnnoGestito());
-    if (anno <= UltimoAnnoGestito())
+    m_anni.ultimo = impostazioni.ultimoAnnoGestito();
+    if (anno <= m_anni.ultimo)
         return;
     if (m_messaggi.avvisa(QStringLiteral("L'anno %1 non è tra gli anni gestiti (dal %2 al %3). Vuoi estendere gli anni "
                                          "gestiti fino al %1?")
                               .arg(anno)
                               .arg(PrimoAnnoGestito)
-                              .arg(UltimoAnnoGestito()),
+                              .arg(m_anni.ultimo),
                           windowTitle().toUpper(), Messaggi::Icona::Domanda,
                           Messaggi::Pulsanti::SiNo) != Messaggi::Risposta::Si)
         return;
-    ImpostaUltimoAnnoGestito(anno);
+    m_anni.ultimo = anno;
     if (!impostazioni.salvaUltimoAnnoGestito(anno)) {
         m_messaggi.avvisa(QStringLiteral("Gli anni gestiti arrivano al %1 solo fino alla chiusura del programma: il "
                                          "file\r%2\rnon può essere scritto.")

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/CreaInTwip.h"
+#include "core/Calendario.h"
 #include "core/Messaggi.h"
 #include "print/SceltaStampante.h"
 #include "register/AreaRegistrazione.h"
@@ -63,6 +64,8 @@ public:
     void cmdServizi_Click();
 
     const ControlliZentovo &controlli() const { return m_c; }
+    // The years this archive is kept for, as read at start and extended by the user.
+    const AnniGestiti &anniGestiti() const { return m_anni; }
     VistaMese &vista() { return *m_vista; }
     MenuGriglia &menuGriglia() { return *m_menuGriglia; }
     AreaRegistrazione &area() { return *m_area; }
@@ -88,6 +91,8 @@ private:
     VistaMese *m_vista = nullptr;
     AreaRegistrazione *m_area = nullptr;
     MenuGriglia *m_menuGriglia = nullptr;
+
+    AnniGestiti m_anni;
 
     // Parameters
     bool m_gestioneIva = false;

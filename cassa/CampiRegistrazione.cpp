@@ -4,12 +4,12 @@
 #include "core/Formato.h"
 #include "core/Numeri.h"
 
-EsitoVerifica VerificaCampi(const CampiRegistrazione &campi)
+EsitoVerifica VerificaCampi(const CampiRegistrazione &campi, const AnniGestiti &anni)
 {
     if (campi.dataRegistrazione == DataVuota)
         return EsitoVerifica::DataMancante;
     const auto data = LeggiData(campi.dataRegistrazione);
-    if (!data || *data < PrimoGiornoGestito() || *data > UltimoGiornoGestito())
+    if (!data || *data < PrimoGiornoGestito() || *data > anni.ultimoGiorno())
         return EsitoVerifica::DataFuoriIntervallo;
     if (campi.operazione.isEmpty())
         return EsitoVerifica::DescrizioneMancante;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Calendario.h"
+
 #include "cassa/CampiTesto.h"
 #include "store/Record.h"
 
@@ -26,7 +28,7 @@ enum class EsitoVerifica {
     DataIvaMancante,  // an amount including VAT without its competence date
     DataIvaNonValida, // a competence date that does not read as one
 };
-EsitoVerifica VerificaCampi(const CampiRegistrazione &campi);
+EsitoVerifica VerificaCampi(const CampiRegistrazione &campi, const AnniGestiti &anni);
 
 // The row the entry area stands for, with the given number. Raises ErroreImporto for an
 // amount beyond the currency range.

@@ -1,24 +1,6 @@
 #include "Calendario.h"
 
-#include <QtGlobal>
-
 #include <array>
-
-namespace {
-
-int ultimoAnno = UltimoAnnoPredefinito;
-
-} // namespace
-
-int UltimoAnnoGestito()
-{
-    return ultimoAnno;
-}
-
-void ImpostaUltimoAnnoGestito(int anno)
-{
-    ultimoAnno = qMax(anno, UltimoAnnoPredefinito);
-}
 
 QString NomeMese(int mese)
 {

@@ -19,9 +19,9 @@
 #include <algorithm>
 
 AreaRegistrazione::AreaRegistrazione(ArchivioDati &archivio, Messaggi &messaggi, VistaMese &vista, QWidget *finestra,
-                                     const ControlliRegistrazione &controlli)
+                                     const ControlliRegistrazione &controlli, const AnniGestiti &anni)
     : QObject(finestra), m_archivio(archivio), m_messaggi(messaggi), m_vista(vista), m_finestra(finestra),
-      m_c(controlli),
+      m_c(controlli), m_anni(anni),
       m_rigaIva(new RigaIva(archivio, messaggi, finestra, m_c))
 {
     for (QWidget *campo : {static_cast<QWidget *>(m_c.txtDataRegistrazione), static_cast<QWidget *>(m_c.iva.txtDataDoc),
@@ -74,7 +74,7 @@ bool AreaRegistrazione::verifica_campi_necessari()
         QWidget *campo;
     };
     Rifiuto rifiuto{nullptr, nullptr};
-    switch (VerificaCampi(campi())) {
+    switch (VerificaCampi(campi(), m_anni)) {
     case EsitoVerifica::Valida: return true;
     case EsitoVerifica::DataMancante:
         rifiuto = {"La data di registrazione e' un campo obbligatorio!", m_c.txtDataRegistrazione};

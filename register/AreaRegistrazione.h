@@ -22,9 +22,10 @@ class AreaRegistrazione : public QObject {
     Q_OBJECT
 
 public:
-    // `finestra` gives the caption that titles the messages.
+    // `finestra` gives the caption that titles the messages; an entry's date must fall in `anni`,
+    // which the window keeps up to date.
     AreaRegistrazione(ArchivioDati &archivio, Messaggi &messaggi, VistaMese &vista, QWidget *finestra,
-                      const ControlliRegistrazione &controlli);
+                      const ControlliRegistrazione &controlli, const AnniGestiti &anni);
 
     qint32 NumeroProCas();
     bool verifica_campi_necessari();
@@ -59,6 +60,7 @@ private:
     VistaMese &m_vista;
     QWidget *m_finestra;
     ControlliRegistrazione m_c;
+    const AnniGestiti &m_anni;
     int m_rigaInModifica = -1;
     // The number of the entry loaded for modification, shown in txtNumProg.
     std::optional<qint32> m_numeroInModifica;

@@ -108,7 +108,6 @@ class TestConversione : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup() { ImpostaUltimoAnnoGestito(UltimoAnnoPredefinito); }
 
     // Sì with Enter: the original stays beside under a new name, untouched, the report is shown
     // and the program goes on with the converted archive, its years extended to 2011.
@@ -134,7 +133,6 @@ private slots:
         QVERIFY(visti.last().contains(QStringLiteral("come ZENTOVO-JET-2.MDB")));
         QCOMPARE(ImprontaFile(cartella.filePath(QStringLiteral("ZENTOVO-JET-2.MDB"))), originale);
         QCOMPARE(registrazioni(archivio), 2000);
-        QCOMPARE(UltimoAnnoGestito(), 2011);
         QCOMPARE(QSettings(cartella.filePath(QStringLiteral("ZENTOVO.ini")), QSettings::IniFormat)
                      .value(QStringLiteral("AnniGestiti/UltimoAnno"))
                      .toInt(),

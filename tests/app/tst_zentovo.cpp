@@ -247,7 +247,7 @@ void TestZentovo::annoFuoriElenco()
     QCOMPARE(elenco->currentText(), annoMostrato);
     QCOMPARE(f.c().mese.tabMesi->currentIndex(), oggi.month() - 1);
     QCOMPARE(f.finestra->vista().MeseCorrente(), QDate(annoMostrato.toInt(), oggi.month(), 1));
-    QCOMPARE(UltimoGiornoGestito(), QDate(1995 + anni, 12, 31));
+    QCOMPARE(f.finestra->anniGestiti().ultimoGiorno(), QDate(1995 + anni, 12, 31));
 
     // The next start finds the answer kept: a No is asked again, a Sì is not; a year before the
     // range is said at every start.
