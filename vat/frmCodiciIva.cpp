@@ -34,7 +34,6 @@ const QString chiave1 = QStringLiteral("txtCodiceIva");
 const QString chiave2 = QStringLiteral("txtDescrizioneIva");
 const QString titoloProgramma = QStringLiteral("Zentovo");
 const QString titoloFinestra = QStringLiteral("CODICI IVA");
-constexpr int tastoF4 = 115;
 
 QFont fontEtichette()
 {
@@ -226,13 +225,12 @@ bool frmCodiciIva::eventFilter(QObject *oggetto, QEvent *evento)
         return false;
     case PassaggiFuoco::Passaggio::Nessuno: break;
     }
-    if (evento->type() == QEvent::KeyPress && campo == m_txtCodiceIva) {
-        const auto *tasto = static_cast<QKeyEvent *>(evento);
-        if (CodiceTasto(tasto) == tastoF4) {
-            txtCodiceIva_F4();
-            return true;
-        }
-        int carattere = CarattereTasto(tasto);
+    if (campo == m_txtCodiceIva && TastoRicerca(evento)) {
+        txtCodiceIva_F4();
+        return true;
+    }
+    if (campo == m_txtCodiceIva && evento->type() == QEvent::KeyPress) {
+        int carattere = CarattereTasto(static_cast<QKeyEvent *>(evento));
         if (carattere >= 0) {
             FiltraCifre(carattere, m_messaggi);
             return carattere == 0;
@@ -262,7 +260,9 @@ void frmCodiciIva::txtCodiceIva_GotFocus()
 
 void frmCodiciIva::txtCodiceIva_F4()
 {
-    RicercaCodiceIvaDaCampo(m_txtCodiceIva, m_messaggi, m_archivio.percorso());
+    // No leave handling of this box waits on the lookup: the code chosen is loaded from the
+    // description box.
+    RicercaCodiceIvaDaCampo(m_txtCodiceIva, m_messaggi, m_archivio.percorso()).apri();
     m_txtDescrizioneIva->setFocus();
 }
 
