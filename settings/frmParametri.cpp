@@ -143,11 +143,6 @@ void frmParametri::txtCodiceIvaStd_GotFocus()
     EvidenziaESelezionaCampo(m_txtCodiceIvaStd);
 }
 
-void frmParametri::txtCodiceIvaStd_KeyDown()
-{
-    m_campoCodice->ricerca();
-}
-
 bool frmParametri::txtCodiceIvaStd_LostFocus()
 {
     return m_campoCodice->esci();

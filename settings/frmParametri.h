@@ -27,8 +27,6 @@ public:
 
     void chkGestioneIva_Click();
     void txtCodiceIvaStd_GotFocus();
-    // F4: the VAT code lookup, started from the text typed so far.
-    void txtCodiceIvaStd_KeyDown();
     // False when the code was refused and the focus sent back to the box.
     bool txtCodiceIvaStd_LostFocus();
     void cmdOk_Click();

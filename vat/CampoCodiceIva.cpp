@@ -1,6 +1,5 @@
 #include "CampoCodiceIva.h"
 
-#include "RicercaIva.h"
 #include "cassa/CampiTesto.h"
 #include "controls/FormattazioneCampi.h"
 #include "controls/PassaggiFuoco.h"
@@ -8,13 +7,12 @@
 #include "core/Messaggi.h"
 #include "store/CodiciIva.h"
 
-#include <QKeyEvent>
 #include <QLineEdit>
 
 CampoCodiceIva::CampoCodiceIva(QLineEdit *box, ArchivioDati &archivio, Messaggi &messaggi,
                                const QString &percorsoArchivio, Finestra finestra)
-    : QObject(box), m_box(box), m_archivio(archivio), m_messaggi(messaggi), m_percorsoArchivio(percorsoArchivio),
-      m_finestra(std::move(finestra))
+    : QObject(box), m_box(box), m_archivio(archivio), m_messaggi(messaggi),
+      m_ricerca(box, messaggi, percorsoArchivio), m_finestra(std::move(finestra))
 {
     m_box->installEventFilter(this);
 }
@@ -22,7 +20,7 @@ CampoCodiceIva::CampoCodiceIva(QLineEdit *box, ArchivioDati &archivio, Messaggi 
 bool CampoCodiceIva::esci()
 {
     // The lookup has the focus: the code chosen is checked when it comes back.
-    if (RicercaInCorso)
+    if (m_ricerca.RicercaInCorso())
         return true;
     // Letters are the start of a description: the lookup opens on them.
     if (ContieneNonCifre(m_box->text())) {
@@ -60,7 +58,7 @@ bool CampoCodiceIva::esci()
 
 void CampoCodiceIva::ricerca()
 {
-    RicercaCodiceIvaDaCampo(m_box, m_messaggi, m_percorsoArchivio);
+    m_ricerca.apri();
     // A code stored shorter than three characters comes back with blanks, which would
     // otherwise read as the start of a description and open the list again.
     m_box->setText(m_box->text().trimmed());
@@ -71,7 +69,7 @@ void CampoCodiceIva::ricerca()
 
 bool CampoCodiceIva::eventFilter(QObject *oggetto, QEvent *evento)
 {
-    if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(evento)->key() == Qt::Key_F4) {
+    if (TastoRicerca(evento)) {
         ricerca();
         return true;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RicercaIva.h"
 #include "store/Record.h"
 
 #include <QObject>
@@ -46,7 +47,7 @@ private:
     QLineEdit *m_box;
     ArchivioDati &m_archivio;
     Messaggi &m_messaggi;
-    QString m_percorsoArchivio;
+    RicercaCodiceIvaDaCampo m_ricerca;
     Finestra m_finestra;
     bool m_accettaSegnalato = false;
     QString m_codiceSegnalato;

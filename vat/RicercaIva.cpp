@@ -3,8 +3,10 @@
 #include "frmRicercaIva.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPalette>
+#include <QScopedValueRollback>
 
 QString clsRicerca::F4CodIva(Messaggi &messaggi, const QString &stringaIniziale, const QString &percorsoArchivio,
                              const QString &tipoArchivio, QWidget *parent)
@@ -18,16 +20,25 @@ QString clsRicerca::F4CodIva(Messaggi &messaggi, const QString &stringaIniziale,
     return ricerca.StringaFinale();
 }
 
-void RicercaCodiceIvaDaCampo(QLineEdit *campo, Messaggi &messaggi, const QString &percorsoArchivio)
+bool TastoRicerca(const QEvent *evento)
 {
-    QPalette p = campo->palette();
-    p.setColor(QPalette::Base, QApplication::palette().color(QPalette::Base));
-    campo->setPalette(p);
+    return evento->type() == QEvent::KeyPress && static_cast<const QKeyEvent *>(evento)->key() == Qt::Key_F4;
+}
 
-    // Cleared again on every way out, so a failure never leaves the code fields deaf.
-    struct Segnala {
-        Segnala() { RicercaInCorso = true; }
-        ~Segnala() { RicercaInCorso = false; }
-    } segnala;
-    campo->setText(clsRicerca::F4CodIva(messaggi, campo->text(), percorsoArchivio, QString(), campo->window()));
+RicercaCodiceIvaDaCampo::RicercaCodiceIvaDaCampo(QLineEdit *campo, Messaggi &messaggi,
+                                                 const QString &percorsoArchivio)
+    : m_campo(campo), m_messaggi(messaggi), m_percorsoArchivio(percorsoArchivio)
+{
+}
+
+void RicercaCodiceIvaDaCampo::apri()
+{
+    QPalette p = m_campo->palette();
+    p.setColor(QPalette::Base, QApplication::palette().color(QPalette::Base));
+    m_campo->setPalette(p);
+
+    // Cleared again on every way out, so a failure never leaves the field deaf.
+    const QScopedValueRollback inCorso(m_inCorso, true);
+    m_campo->setText(
+        clsRicerca::F4CodIva(m_messaggi, m_campo->text(), m_percorsoArchivio, QString(), m_campo->window()));
 }

@@ -3,12 +3,9 @@
 #include <QString>
 
 class Messaggi;
+class QEvent;
 class QLineEdit;
 class QWidget;
-
-// True only while a lookup started from a code field is open: the leave handling of the code
-// fields waits for the code chosen instead of checking the half-typed text.
-inline bool RicercaInCorso = false;
 
 class clsRicerca {
 public:
@@ -19,7 +16,23 @@ public:
                             const QString &tipoArchivio = QString(), QWidget *parent = nullptr);
 };
 
-// F4 in a code field, done the same way by every window: white background, RicercaInCorso
-// set while the list is open, the field's text as initial text; the field gets the code chosen
-// (empty when none was chosen).
-void RicercaCodiceIvaDaCampo(QLineEdit *campo, Messaggi &messaggi, const QString &percorsoArchivio);
+// F4, the key that opens the lookup from every code field.
+bool TastoRicerca(const QEvent *evento);
+
+// The lookup opened from one code field, done the same way by every window: white background,
+// the field's text as initial text; the field gets the code chosen (empty when none was chosen).
+class RicercaCodiceIvaDaCampo {
+public:
+    RicercaCodiceIvaDaCampo(QLineEdit *campo, Messaggi &messaggi, const QString &percorsoArchivio);
+
+    void apri();
+    // True only while this field's list is open: the field's leave handling waits for the code
+    // chosen instead of checking the half-typed text.
+    bool RicercaInCorso() const { return m_inCorso; }
+
+private:
+    QLineEdit *m_campo;
+    Messaggi &m_messaggi;
+    QString m_percorsoArchivio;
+    bool m_inCorso = false;
+};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ControlliCodiciIva.h"
 #include "cassa/CampiTesto.h"
 
 #include <QDialog>
@@ -9,10 +10,6 @@
 
 class ArchivioDati;
 class Messaggi;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-class QScrollArea;
 
 // The table of VAT codes, one code at a time: the code box is the key (key mode), the other
 // fields open once a code has been given (data mode, window tag "DATI").
@@ -31,8 +28,8 @@ public:
     void cmdNuovo_Click();
     void cmdCancella_Click();
 
-    bool datiModificati() const { return DatiModificati; }
-    bool recordEsistente() const { return RecordEsistente; }
+    bool datiModificati() const { return m_stato.DatiModificati; }
+    bool recordEsistente() const { return m_stato.RecordEsistente; }
 
 protected:
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
@@ -41,42 +38,39 @@ protected:
     void resizeEvent(QResizeEvent *evento) override;
 
 private:
-    void creaControlli();
+    // Where the editing of the code shown stands.
+    struct StatoModifica {
+        // Chiave: the code is being given; Dati: the row of the code shown is loaded for editing.
+        enum class Modo { Chiave, Dati };
+        Modo modo = Modo::Chiave;
+        // The code shown was found in the table: saving edits that row, otherwise it adds one.
+        bool RecordEsistente = false;
+        // The data shown were changed since the last load, save, clear or revert.
+        bool DatiModificati = false;
+    };
+
+    void collegaControlli();
+    void impostaModo(StatoModifica::Modo modo);
     // The window's own range of a rate, 0 to 100; outside it the rate box takes the focus back.
     bool aliquotaAmmessa();
     void txtCodiceIva_GotFocus();
+    void txtCodiceIva_F4();
     void txtDescrizioneIva_GotFocus();
     void txtDescrizioneIva_LostFocus();
     void txtAliquota_LostFocus();
-    void txtCodiceIva_F4();
     bool Carica_record();
     bool ScriviRecord();
     void azzera_campi();
     void AggiornaPulsanti();
     void RegolaFlag();
+    void cancellaFlag();
     void sposta(bool avanti);
     void erroreTabella(int codice);
-    void impostaModo(const QString &modo);
-    void cancellaFlag();
 
     ArchivioDati &m_archivio;
     Messaggi &m_messaggi;
-
-    QScrollArea *m_vsSfondo = nullptr;
-    QLineEdit *m_txtCodiceIva = nullptr;
-    QLineEdit *m_txtDescrizioneIva = nullptr;
-    QLineEdit *m_txtAliquota = nullptr;
-    QRadioButton *m_optFlagArt8 = nullptr;
-    QRadioButton *m_optFlagFattureEsenti = nullptr;
-    QRadioButton *m_optFlagAltreEsenzioni = nullptr;
-    QPushButton *m_cmdPre = nullptr;
-    QPushButton *m_cmdSuc = nullptr;
-    QPushButton *m_cmdRipristina = nullptr;
-    QPushButton *m_cmdNuovo = nullptr;
-    QPushButton *m_cmdCancella = nullptr;
-
-    bool RecordEsistente = false;
-    bool DatiModificati = false;
+    ControlliCodiciIva m_c;
+    StatoModifica m_stato;
     // The code the table cursor stands on (the last one looked up, loaded or saved); none
     // while it still stands on the first row, as when the window opened.
     std::optional<QString> m_chiaveCursore;

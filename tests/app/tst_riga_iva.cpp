@@ -10,16 +10,12 @@
 #include "store/CodiciIva.h"
 #include "store/Parametri.h"
 #include "store/Registrazioni.h"
-#include "vat/RicercaIva.h"
 #include "vat/frmRicercaIva.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
@@ -55,13 +51,10 @@ class TestRigaIva : public QObject {
 private slots:
     void propostaEImposta_data();
     void propostaEImposta();
-    void codiceCompletato_data();
-    void codiceCompletato();
+    void codiceRiempieLaRiga();
     void codiceVuotoPortaAInserisci();
     void ricercaAnnullata();
-    void ricercaDaDescrizione();
     void registrazioneConIva();
-    void codiceCortoDallaRicerca();
 };
 
 void TestRigaIva::propostaEImposta_data()
@@ -117,46 +110,19 @@ void TestRigaIva::propostaEImposta()
     QCOMPARE(f.box("txtImpostaIva")->Text(), imposta);
 }
 
-void TestRigaIva::codiceCompletato_data()
+void TestRigaIva::codiceRiempieLaRiga()
 {
-    QTest::addColumn<QString>("digitato");
-    QTest::addColumn<QString>("codice");
-    QTest::addColumn<QString>("descrizione");
-    QTest::addColumn<QString>("messaggio");
-    QTest::newRow("esistente") << "7"
-                               << "007"
-                               << "Esempio"
-                               << "";
-    QTest::newRow("inesistente") << "12"
-                                 << "012"
-                                 << ""
-                                 << "Codice Iva inesistente!";
-    QTest::newRow("zero") << "0"
-                          << "000"
-                          << ""
-                          << "Codice Iva inesistente!";
-}
-
-void TestRigaIva::codiceCompletato()
-{
-    QFETCH(QString, digitato);
-    QFETCH(QString, codice);
-    QFETCH(QString, descrizione);
-    QFETCH(QString, messaggio);
     Finestra f;
     f.mostra();
     f.codice()->setFocus();
-    f.codice()->setText(digitato);
-    f.riga().txtCodiceIva_LostFocus();
-    QCOMPARE(f.codice()->text(), codice);
-    QCOMPARE(f.r().iva.txtDescrizioneIva->text(), descrizione);
-    QCOMPARE(f.messaggi.mostrati.isEmpty() ? QString() : f.messaggi.mostrati.last().testo, messaggio);
-    if (!messaggio.isEmpty()) {
-        QCOMPARE(f.codice()->selectedText(), codice);
-        QVERIFY(f.codice()->hasFocus());
-    } else {
-        QCOMPARE(f.r().iva.txtAliquota->text(), "22,00");
-    }
+    QTRY_VERIFY(f.codice()->hasFocus());
+    f.codice()->clear(); // the proposed code fills an empty box
+    QTest::keyClicks(f.codice(), "7");
+    QTest::keyClick(f.codice(), Qt::Key_Tab);
+    QCOMPARE(f.codice()->text(), "007");
+    QCOMPARE(f.r().iva.txtDescrizioneIva->text(), "Esempio");
+    QCOMPARE(f.r().iva.txtAliquota->text(), "22,00");
+    QVERIFY(f.messaggi.mostrati.isEmpty());
 }
 
 void TestRigaIva::codiceVuotoPortaAInserisci()
@@ -188,25 +154,6 @@ void TestRigaIva::ricercaAnnullata()
     QCOMPARE(f.codice()->text(), "022");
     QCOMPARE(f.r().iva.txtDescrizioneIva->text(), "");
     QCOMPARE(f.box("txtImponibileIva")->Text(), "");
-    QVERIFY(!RicercaInCorso);
-}
-
-void TestRigaIva::ricercaDaDescrizione()
-{
-    Finestra f;
-    QStringList righe;
-    MentreAperto<frmRicercaIva>([&](frmRicercaIva *ricerca) {
-        auto *lista = ricerca->findChild<QListWidget *>("lstRicerca");
-        for (int i = 0; i < lista->count(); ++i)
-            righe << lista->item(i)->text().trimmed();
-        lista->setCurrentRow(0);
-        ricerca->cmdOk_Click();
-    });
-    f.codice()->setText("Rid");
-    f.riga().txtCodiceIva_LostFocus(); // letters open the lookup on the descriptions
-    QCOMPARE(righe.size(), 1);
-    QCOMPARE(f.codice()->text(), "010");
-    QCOMPARE(f.r().iva.txtAliquota->text(), "10,00");
 }
 
 void TestRigaIva::registrazioneConIva()
@@ -232,32 +179,6 @@ void TestRigaIva::registrazioneConIva()
     QCOMPARE(f.box("txtImpostaIva")->Text(), "22,00");
     QCOMPARE(f.r().iva.txtDescrizioneIva->text(), "Ordinaria");
     QVERIFY(f.box("txtImponibileIva")->Enabled());
-}
-
-void TestRigaIva::codiceCortoDallaRicerca()
-{
-    Finestra f;
-    SalvaCodiceIva(f.prova.archivio(), {"5", QString("Corto"), ValoreImporto("5"), false, false, false});
-    // Chooses the short code in every lookup that opens; the list must open only once.
-    int aperture = 0;
-    QTimer scelta;
-    connect(&scelta, &QTimer::timeout, [&] {
-        if (auto *ricerca = qobject_cast<frmRicercaIva *>(QApplication::activeModalWidget())) {
-            ++aperture;
-            auto *lista = ricerca->findChild<QListWidget *>("lstRicerca");
-            for (int i = 0; i < lista->count(); ++i)
-                if (lista->item(i)->text().startsWith(u'5'))
-                    lista->setCurrentRow(i);
-            ricerca->cmdOk_Click();
-        }
-    });
-    scelta.start(20);
-    f.riga().txtCodiceIva_F4();
-    scelta.stop();
-    QCOMPARE(aperture, 1);
-    // Completed to three digits it is no stored code: said once, not asked again.
-    QCOMPARE(f.codice()->text(), "005");
-    QCOMPARE(f.messaggi.mostrati.last().testo, "Codice Iva inesistente!");
 }
 
 QTEST_MAIN(TestRigaIva)

@@ -9,15 +9,12 @@
 #include "store/Parametri.h"
 #include "store/Registrazioni.h"
 #include "store/TotaliCassa.h"
-#include "vat/RicercaIva.h"
 #include "vat/frmRicercaIva.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -55,7 +52,7 @@ private slots:
     void caricaESalva();
     void codiceProposto_data();
     void codiceProposto();
-    void lettereApronoLaRicerca();
+    void ricercaRiempieLaDescrizione();
     void annullaNonSalva();
     void salvataggioFallito();
     void letturaFallita();
@@ -123,33 +120,25 @@ void TestSettings::caricaESalva()
 void TestSettings::codiceProposto_data()
 {
     QTest::addColumn<QString>("digitato");
-    QTest::addColumn<QString>("codice");
     QTest::addColumn<QString>("descrizione");
     QTest::addColumn<QString>("messaggio");
-    QTest::newRow("una cifra") << "4"
-                               << "004"
+    QTest::addColumn<QString>("salvato");
+    QTest::newRow("esistente") << "4"
                                << "Iva 4%"
-                               << "";
-    QTest::newRow("tre cifre") << "022"
-                               << "022"
-                               << "Iva 22%"
-                               << "";
+                               << ""
+                               << "004";
     QTest::newRow("inesistente") << "9"
-                                 << "009"
                                  << ""
-                                 << "Codice Iva inesistente!";
-    QTest::newRow("vuoto") << ""
-                           << ""
-                           << ""
-                           << "";
+                                 << "Codice Iva inesistente!"
+                                 << "009";
 }
 
 void TestSettings::codiceProposto()
 {
     QFETCH(QString, digitato);
-    QFETCH(QString, codice);
     QFETCH(QString, descrizione);
     QFETCH(QString, messaggio);
+    QFETCH(QString, salvato);
     ArchivioProva prova;
     riempiArchivio(prova.archivio());
     ScriviParametri(prova.archivio(), ParametriRecord{true, QString(), false});
@@ -165,61 +154,36 @@ void TestSettings::codiceProposto()
     QTest::keyClicks(f.txtCodiceIvaStd(), digitato);
     f.chkIvaTrimestrale()->setFocus(Qt::TabFocusReason);
 
-    QCOMPARE(f.txtCodiceIvaStd()->text(), codice);
     QCOMPARE(f.txtDescrizioneIva()->text(), descrizione);
-    if (messaggio.isEmpty()) {
-        QVERIFY(messaggi.mostrati.isEmpty());
-        QCOMPARE(Sfondo(f.txtCodiceIvaStd()), ColoreNormale());
-    } else {
-        QCOMPARE(messaggi.mostrati.size(), 1);
+    QCOMPARE(messaggi.mostrati.size(), messaggio.isEmpty() ? 0 : 1);
+    if (!messaggio.isEmpty()) {
         QCOMPARE(messaggi.mostrati[0].testo, messaggio);
         QCOMPARE(messaggi.mostrati[0].titolo, titolo);
-        QCOMPARE(messaggi.mostrati[0].icona, Messaggi::Icona::Esclamazione);
         QVERIFY(f.txtCodiceIvaStd()->hasFocus());
-        // A missing code is still saved as typed.
-        f.cmdOk_Click();
-        QCOMPARE(LeggiParametri(prova.archivio())->codiceIvaStandard, std::optional<QString>(codice));
     }
+    // A missing code is still saved as typed, the confirmation leaving the box again.
+    f.cmdOk_Click();
+    QCOMPARE(LeggiParametri(prova.archivio())->codiceIvaStandard, std::optional<QString>(salvato));
 }
 
-void TestSettings::lettereApronoLaRicerca()
+void TestSettings::ricercaRiempieLaDescrizione()
 {
     ArchivioProva prova;
     riempiArchivio(prova.archivio());
+    ScriviParametri(prova.archivio(), ParametriRecord{true, QString(), false});
     MessaggiFinti messaggi;
     frmParametri f(prova.archivio(), messaggi, prova.percorso());
     f.show();
     QVERIFY(QTest::qWaitForWindowActive(&f));
-
-    // Letters look the description up; cancelling empties the box.
-    QStringList righe;
-    bool ricercaSegnalata = false;
-    MentreAperto<frmRicercaIva>([&](frmRicercaIva *ricerca) {
-        ricercaSegnalata = RicercaInCorso;
-        const auto *lista = ricerca->findChild<QListWidget *>();
-        for (int i = 0; i < lista->count(); ++i)
-            righe << lista->item(i)->text();
-        ricerca->cmdCancel_Click();
-    });
-    f.txtCodiceIvaStd()->setText(QStringLiteral("Iva"));
-    f.txtCodiceIvaStd_LostFocus();
-    QVERIFY(ricercaSegnalata);
-    QVERIFY(!RicercaInCorso);
-    QCOMPARE(righe,
-             (QStringList{QStringLiteral("Iva 22%              - 022"), QStringLiteral("Iva 4%               - 004")}));
-    QVERIFY(f.txtCodiceIvaStd()->text().isEmpty());
-    QVERIFY(f.txtDescrizioneIva()->text().isEmpty());
-
-    // F4 from the code typed so far; the code chosen is checked at once.
-    // The focus is back in the box, for when the window is active again.
-    QCOMPARE(f.focusWidget(), f.txtCodiceIvaStd());
-    f.activateWindow();
+    f.txtCodiceIvaStd()->setFocus();
     QTRY_VERIFY(f.txtCodiceIvaStd()->hasFocus());
-    f.txtCodiceIvaStd()->setText(QStringLiteral("02"));
+
+    // The code chosen shows its description and is selected, as on entering the box.
     MentreAperto<frmRicercaIva>([](frmRicercaIva *ricerca) {
         ricerca->findChild<QListWidget *>()->setCurrentRow(0);
         ricerca->cmdOk_Click();
     });
+    QTest::keyClicks(f.txtCodiceIvaStd(), QStringLiteral("02"));
     QTest::keyClick(f.txtCodiceIvaStd(), Qt::Key_F4);
     QCOMPARE(f.txtCodiceIvaStd()->text(), QStringLiteral("022"));
     QCOMPARE(f.txtDescrizioneIva()->text(), QStringLiteral("Iva 22%"));

@@ -359,22 +359,23 @@ void TestVat::ricercaDaCampo()
     MessaggiFinti messaggi;
     QLineEdit campo;
     campo.setText(QStringLiteral("12"));
+    RicercaCodiceIvaDaCampo ricerca(&campo, messaggi, prova.percorso());
     bool inCorso = false;
     MentreAperto<frmRicercaIva>([&](frmRicercaIva *dialogo) {
-        inCorso = RicercaInCorso;
+        inCorso = ricerca.RicercaInCorso();
         scegliRiga(dialogo, 0);
         dialogo->cmdOk_Click();
     });
-    RicercaCodiceIvaDaCampo(&campo, messaggi, prova.percorso());
+    ricerca.apri();
     QVERIFY(inCorso);
-    QVERIFY(!RicercaInCorso);
+    QVERIFY(!ricerca.RicercaInCorso());
     QCOMPARE(campo.text(), QStringLiteral("120"));
 
     // Nothing chosen empties the field.
     MentreAperto<frmRicercaIva>([](frmRicercaIva *dialogo) { dialogo->cmdCancel_Click(); });
-    RicercaCodiceIvaDaCampo(&campo, messaggi, prova.percorso());
+    ricerca.apri();
     QCOMPARE(campo.text(), QString());
-    QVERIFY(!RicercaInCorso);
+    QVERIFY(!ricerca.RicercaInCorso());
 }
 
 void TestVat::codiceDigitato_data()
@@ -493,7 +494,6 @@ void TestVat::codiceDaRicerca()
         dialogo->cmdOk_Click();
     });
     QTest::keyClick(f.c("txtCodiceIva"), Qt::Key_F4);
-    QVERIFY(!RicercaInCorso);
     QCOMPARE(f.c("txtCodiceIva")->text(), QStringLiteral("022"));
     // The focus reaches the description once the window is active again (the offscreen
     // platform does not give it back by itself).
