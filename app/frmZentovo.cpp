@@ -25,8 +25,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
-#include <QKeyEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -100,10 +100,10 @@ void frmZentovo::creaAreaLavoro()
     // The entry row stands under the grid's columns, whose headings name its fields; the VAT row
     // under it has captions of its own.
     // Made in the order of the designed window, which is the focus order its tab order starts from.
-    CreaControlli(f, Voce(mese.grdGesca, "grdGesca", {60, 180, 9315, 3855}, nullptr, "Registrazioni del mese"),
-                  Voce(r.txtDataRegistrazione, "txtDataRegistrazione", {60, 4080, 1335, 315}, nullptr,
-                       "Data registrazione"),
-                  Voce(r.cmbOperazione, "cmbOperazione", {1455, 4080, 4095, 315}, nullptr, "Operazione"));
+    CreaControlli(
+        f, Voce(mese.grdGesca, "grdGesca", {60, 180, 9315, 3855}, nullptr, "Registrazioni del mese"),
+        Voce(r.txtDataRegistrazione, "txtDataRegistrazione", {60, 4080, 1335, 315}, nullptr, "Data registrazione"),
+        Voce(r.cmbOperazione, "cmbOperazione", {1455, 4080, 4095, 315}, nullptr, "Operazione"));
     r.txtEntrate = importo(f, "txtEntrate", {5610, 4080, 1455, 315});
     r.txtUscite = importo(f, "txtUscite", {7065, 4080, 1455, 315});
     CreaControlli(f, Voce(r.txtNumProg, "txtNumProg", {8520, 4080, 675, 315}, nullptr, "Numero progressivo"),
@@ -117,8 +117,7 @@ void frmZentovo::creaAreaLavoro()
                   Voce(m_c.lblImponibileIva, "lblImponibileIva", {2820, 4740, 1515, 225}, "Imponibile + Iva"),
                   Voce(m_c.lblImpostaIva, "lblImpostaIva", {4380, 4740, 1515, 225}, "Imposta Iva"),
                   Voce(m_c.lblDataDoc, "lblDataDoc", {5940, 4740, 1215, 225}, "Data compet. Iva"),
-                  Voce(r.cmdIns, "cmdIns", {7260, 4440, 675, 375}),
-                  Voce(r.cmdVar, "cmdVar", {7980, 4440, 675, 375}),
+                  Voce(r.cmdIns, "cmdIns", {7260, 4440, 675, 375}), Voce(r.cmdVar, "cmdVar", {7980, 4440, 675, 375}),
                   Voce(r.cmdCanc, "cmdCanc", {8700, 4440, 675, 375}));
     r.txtEntrate->setAccessibleName(QStringLiteral("Entrate"));
     r.txtUscite->setAccessibleName(QStringLiteral("Uscite"));
@@ -208,8 +207,8 @@ void frmZentovo::creaAreaLavoro()
     m_c.vsSfondo->setAccessibleName(QStringLiteral("Registro di cassa"));
 
     const std::initializer_list<QWidget *> ordine = {
-        r.txtDataRegistrazione, r.cmbOperazione,        r.txtEntrate,       r.txtUscite, iva.txtCodiceIva,
-        iva.txtImponibileIva,   iva.txtDataDoc,         r.cmdIns,           r.cmdVar,    r.cmdCanc};
+        r.txtDataRegistrazione, r.cmbOperazione, r.txtEntrate, r.txtUscite, iva.txtCodiceIva,
+        iva.txtImponibileIva,   iva.txtDataDoc,  r.cmdIns,     r.cmdVar,    r.cmdCanc};
     for (auto w = ordine.begin() + 1; w != ordine.end(); ++w)
         QWidget::setTabOrder(*(w - 1), *w);
 }
@@ -266,8 +265,7 @@ void frmZentovo::creaBarraComandi()
     });
     connect(m_c.cmdSituazioneIva, &QPushButton::clicked, this, [this] {
         CursoreAttesa attesa(m_messaggi);
-        frmSituazioneIva situazione(m_archivio, m_messaggi, m_c.mese.cmbAnno->currentText(), m_ivaTrimestrale,
-                                    this);
+        frmSituazioneIva situazione(m_archivio, m_messaggi, m_c.mese.cmbAnno->currentText(), m_ivaTrimestrale, this);
         attesa.termina();
         situazione.exec();
     });
@@ -374,10 +372,10 @@ void frmZentovo::Carica_parametri_predefiniti()
 void frmZentovo::ImpostaGestioni()
 {
     const ControlliIva &iva = m_c.registrazione.iva;
-    for (QWidget *w : std::initializer_list<QWidget *>{
-             m_c.lblIva, m_c.lblImponibileIva, m_c.lblDataDoc, m_c.lblImpostaIva, iva.txtCodiceIva,
-             iva.txtDescrizioneIva, iva.txtAliquota, iva.txtImponibileIva, iva.txtImpostaIva, iva.txtDataDoc,
-             m_c.cmdCodiciIva, m_c.cmdSituazioneIva})
+    for (QWidget *w : std::initializer_list<QWidget *>{m_c.lblIva, m_c.lblImponibileIva, m_c.lblDataDoc,
+                                                       m_c.lblImpostaIva, iva.txtCodiceIva, iva.txtDescrizioneIva,
+                                                       iva.txtAliquota, iva.txtImponibileIva, iva.txtImpostaIva,
+                                                       iva.txtDataDoc, m_c.cmdCodiciIva, m_c.cmdSituazioneIva})
         w->setVisible(m_gestioneIva);
     m_c.cmdInfo->move(DaTwip(m_gestioneIva ? 5340 : 2820), m_c.cmdInfo->y());
 }

@@ -25,7 +25,7 @@ class ValutaBox;
 struct ControlliZentovo {
     QScrollArea *vsSfondo = nullptr; // the scrolling work area
     QFrame *Frame2 = nullptr;
-    VistaMese::Controlli mese{};     // grid, month tabs, year list, totals
+    VistaMese::Controlli mese{}; // grid, month tabs, year list, totals
     ControlliRegistrazione registrazione;
     QLabel *lblIva = nullptr;
     QLabel *lblImponibileIva = nullptr;

@@ -30,8 +30,7 @@ W *CreaInTwip(QWidget *contenitore, const char *nome, PostoTwip posto, Argomenti
 
 // One row of a window's table of controls: the typed pointer it fills, the control's name and
 // place, what it shows and the name a screen reader gives it (both optional).
-template <typename W>
-struct VoceControllo {
+template <typename W> struct VoceControllo {
     W *&membro;
     const char *nome;
     PostoTwip posto;
@@ -40,8 +39,7 @@ struct VoceControllo {
 };
 
 // Makes the controls of a table, each of its own class, inside `contenitore`.
-template <typename... W>
-void CreaControlli(QWidget *contenitore, const VoceControllo<W> &...voci)
+template <typename... W> void CreaControlli(QWidget *contenitore, const VoceControllo<W> &...voci)
 {
     const auto crea = [contenitore](const auto &voce) {
         auto *controllo = CreaInTwip<std::remove_pointer_t<std::remove_reference_t<decltype(voce.membro)>>>(

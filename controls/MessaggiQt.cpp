@@ -4,7 +4,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-Messaggi::Risposta MessaggiQt::mostraFinestra(const QString &testo, const QString &titolo, Icona icona, Pulsanti pulsanti)
+Messaggi::Risposta MessaggiQt::mostraFinestra(const QString &testo, const QString &titolo, Icona icona,
+                                              Pulsanti pulsanti)
 {
     QMessageBox box(QApplication::activeWindow());
     // Messages separate their lines with carriage returns.

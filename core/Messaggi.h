@@ -25,8 +25,7 @@ public:
         return mostra(testo, titolo, icona, pulsanti);
     }
     // A failure in reading or writing a table.
-    void erroreTabella(const QString &tabella, int codice, const QString &titolo,
-                       Icona icona = Icona::Esclamazione);
+    void erroreTabella(const QString &tabella, int codice, const QString &titolo, Icona icona = Icona::Esclamazione);
     virtual void beep() = 0;
 
 protected:
@@ -46,8 +45,7 @@ inline QString TestoErroreTabella(const QString &tabella, int codice)
     return QStringLiteral("Errore nell'accesso alla tabella '%1'\r\rCodice errore = %2").arg(tabella).arg(codice);
 }
 
-inline Messaggi::Risposta Messaggi::mostra(const QString &testo, const QString &titolo, Icona icona,
-                                           Pulsanti pulsanti)
+inline Messaggi::Risposta Messaggi::mostra(const QString &testo, const QString &titolo, Icona icona, Pulsanti pulsanti)
 {
     const bool inAttesa = m_attesePendenti > 0;
     if (inAttesa)

@@ -21,8 +21,7 @@
 AreaRegistrazione::AreaRegistrazione(ArchivioDati &archivio, Messaggi &messaggi, VistaMese &vista, QWidget *finestra,
                                      const ControlliRegistrazione &controlli, const AnniGestiti &anni)
     : QObject(finestra), m_archivio(archivio), m_messaggi(messaggi), m_vista(vista), m_finestra(finestra),
-      m_c(controlli), m_anni(anni),
-      m_rigaIva(new RigaIva(archivio, messaggi, finestra, m_c))
+      m_c(controlli), m_anni(anni), m_rigaIva(new RigaIva(archivio, messaggi, finestra, m_c))
 {
     for (QWidget *campo : {static_cast<QWidget *>(m_c.txtDataRegistrazione), static_cast<QWidget *>(m_c.iva.txtDataDoc),
                            static_cast<QWidget *>(m_c.cmbOperazione)})
@@ -318,8 +317,8 @@ bool AreaRegistrazione::eventFilter(QObject *oggetto, QEvent *evento)
         } else if (entra) {
             if (m_c.iva.txtDataDoc->testoMaschera() == DataVuota) {
                 const QString registrazione = m_c.txtDataRegistrazione->testoMaschera();
-                m_c.iva.txtDataDoc->impostaTestoMaschera(registrazione != DataVuota ? registrazione
-                                                                                : FormattaData(QDate::currentDate()));
+                m_c.iva.txtDataDoc->impostaTestoMaschera(
+                    registrazione != DataVuota ? registrazione : FormattaData(QDate::currentDate()));
             }
             EvidenziaESelezionaCampo(m_c.iva.txtDataDoc);
         } else {

@@ -114,8 +114,8 @@ void RigaIva::ImpostaImponibileIva()
 void RigaIva::ricalcolaImpostaIva()
 {
     try {
-        const Importo imposta =
-            CalcolaImpostaIva(ValoreImporto(m_c.iva.txtImponibileIva->Text()), ValoreImporto(m_c.iva.txtAliquota->text()));
+        const Importo imposta = CalcolaImpostaIva(ValoreImporto(m_c.iva.txtImponibileIva->Text()),
+                                                  ValoreImporto(m_c.iva.txtAliquota->text()));
         m_c.iva.txtImpostaIva->setText(FormattaNumero(imposta, u"###,###,###,##0.00"));
     } catch (const ErroreImporto &) {
         m_c.iva.txtImpostaIva->setText(QString()); // beyond the currency range: no figure rather than a wrong one

@@ -21,7 +21,6 @@ class RigaIva : public QObject {
     Q_OBJECT
 
 public:
-
     // `finestra` gives the caption that titles the messages.
     RigaIva(ArchivioDati &archivio, Messaggi &messaggi, QWidget *finestra, const ControlliRegistrazione &controlli);
 

@@ -11,8 +11,8 @@
 
 CampoCodiceIva::CampoCodiceIva(QLineEdit *box, ArchivioDati &archivio, Messaggi &messaggi,
                                const QString &percorsoArchivio, Finestra finestra)
-    : QObject(box), m_box(box), m_archivio(archivio), m_messaggi(messaggi),
-      m_ricerca(box, messaggi, percorsoArchivio), m_finestra(std::move(finestra))
+    : QObject(box), m_box(box), m_archivio(archivio), m_messaggi(messaggi), m_ricerca(box, messaggi, percorsoArchivio),
+      m_finestra(std::move(finestra))
 {
     m_box->installEventFilter(this);
 }

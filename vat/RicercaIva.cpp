@@ -25,11 +25,9 @@ bool TastoRicerca(const QEvent *evento)
     return evento->type() == QEvent::KeyPress && static_cast<const QKeyEvent *>(evento)->key() == Qt::Key_F4;
 }
 
-RicercaCodiceIvaDaCampo::RicercaCodiceIvaDaCampo(QLineEdit *campo, Messaggi &messaggi,
-                                                 const QString &percorsoArchivio)
+RicercaCodiceIvaDaCampo::RicercaCodiceIvaDaCampo(QLineEdit *campo, Messaggi &messaggi, const QString &percorsoArchivio)
     : m_campo(campo), m_messaggi(messaggi), m_percorsoArchivio(percorsoArchivio)
-{
-}
+{}
 
 void RicercaCodiceIvaDaCampo::apri()
 {

@@ -12,9 +12,9 @@
 #include "vat/frmRicercaIva.h"
 #include "vat/frmSituazioneIva.h"
 
+#include <QAbstractButton>
 #include <QFontInfo>
 #include <QFontMetrics>
-#include <QAbstractButton>
 #include <QTest>
 
 #include <functional>

@@ -17,9 +17,9 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QTabBar>
-#include <QProxyStyle>
 #include <QTest>
 
 #include <sqlite3.h>
@@ -473,8 +473,7 @@ void TestRegistrazioni::puntatoreDiAttesa_data()
     QTest::newRow("prima registrazione") << true << 0 << "05/03/2004" << QByteArray("cmdIns")
                                          << QStringList{a, n, m, a, n, a, g, n};
     // The next number is read apart, before the entry is checked.
-    QTest::newRow("inserimento") << false << 0 << "05/03/2004" << QByteArray("cmdIns")
-                                 << QStringList{a, n, a, g, n};
+    QTest::newRow("inserimento") << false << 0 << "05/03/2004" << QByteArray("cmdIns") << QStringList{a, n, a, g, n};
     QTest::newRow("inserimento in altro mese")
         << false << 0 << "05/04/2004" << QByteArray("cmdIns") << QStringList{a, n, a, n, m, a, g, n};
     QTest::newRow("modifica") << false << 2 << "05/03/2004" << QByteArray("cmdVar") << QStringList{a, g, n};

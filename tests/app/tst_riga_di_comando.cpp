@@ -167,9 +167,9 @@ void menuContestuale(GrigliaMese *griglia, const QString &voce, const std::funct
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         QVERIFY(menu);
         const QList<QAction *> azioni = menu->actions();
-        const int indice = int(std::find_if(azioni.cbegin(), azioni.cend(),
-                                            [&voce](QAction *a) { return a->text() == voce; }) -
-                               azioni.cbegin());
+        const int indice =
+            int(std::find_if(azioni.cbegin(), azioni.cend(), [&voce](QAction *a) { return a->text() == voce; }) -
+                azioni.cbegin());
         for (int i = 0; i <= indice; ++i)
             QTest::keyClick(menu, Qt::Key_Down);
         QTest::keyClick(menu, Qt::Key_Return);

@@ -29,8 +29,7 @@ struct Finestra : FinestraZentovo {
               SalvaCodiceIva(a, {"007", QString("Esempio"), ValoreImporto("22"), false, false, false});
               SalvaCodiceIva(a, {"010", QString("Ridotta"), ValoreImporto("10"), false, false, false});
           })
-    {
-    }
+    {}
 
     QLineEdit *codice() const { return r().iva.txtCodiceIva; }
     ValutaBox *box(const char *nome) const { return w<ValutaBox>(nome); }
@@ -40,7 +39,6 @@ struct Finestra : FinestraZentovo {
         finestra->show();
         QVERIFY(QTest::qWaitForWindowActive(finestra.get()));
     }
-
 };
 
 } // namespace

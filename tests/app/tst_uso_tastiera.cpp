@@ -25,12 +25,12 @@
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTest>
-#include <QPointer>
 #include <QTimer>
 
 #include <optional>
@@ -85,7 +85,6 @@ struct Finestra : FinestraZentovo {
         digita(entrate);
     }
     QString ultimoMessaggio() const { return messaggi.mostrati.isEmpty() ? QString() : messaggi.mostrati.last().testo; }
-
 };
 
 QString oggi()

@@ -45,8 +45,7 @@ struct Finestra : FinestraZentovo {
     explicit Finestra(QDate oggi = QDate(2004, 3, 15), const std::function<void(ArchivioDati &)> &prepara = {},
                       const QList<Messaggi::Risposta> &risposte = {})
         : FinestraZentovo(prepara, oggi, risposte)
-    {
-    }
+    {}
 
     // The text of a field as the program reads it.
     QString testo(const char *nome) const

@@ -14,8 +14,8 @@
 // The main window on a temporary archive, which `prepara` fills first, started on `oggi` with
 // `risposte` ready for the questions of the start.
 struct FinestraZentovo {
-    explicit FinestraZentovo(const std::function<void(ArchivioDati &)> &prepara = {},
-                             QDate oggi = QDate(2004, 3, 15), const QList<Messaggi::Risposta> &risposte = {})
+    explicit FinestraZentovo(const std::function<void(ArchivioDati &)> &prepara = {}, QDate oggi = QDate(2004, 3, 15),
+                             const QList<Messaggi::Risposta> &risposte = {})
     {
         if (prepara)
             prepara(prova.archivio());

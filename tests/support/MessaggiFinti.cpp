@@ -27,7 +27,8 @@ void mostraModale()
 
 } // namespace
 
-Messaggi::Risposta MessaggiFinti::mostraFinestra(const QString &testo, const QString &titolo, Icona icona, Pulsanti pulsanti)
+Messaggi::Risposta MessaggiFinti::mostraFinestra(const QString &testo, const QString &titolo, Icona icona,
+                                                 Pulsanti pulsanti)
 {
     mostrati.append({testo, titolo, icona, pulsanti});
     cronologia << (attesa ? QStringLiteral("messaggio in attesa") : QStringLiteral("messaggio"));

@@ -35,7 +35,7 @@ public:
     QString filePdf;             // set: the user chooses to print into this PDF file
     QStringList fileProposti;    // what each save dialog started from
     QString fileScelto;          // empty: the user cancels the save dialog
-    bool attesa = false; // the hourglass is on
+    bool attesa = false;         // the hourglass is on
     // What the user saw, in order: "attesa" and "normale" as the pointer changes, "messaggio"
     // as a message opens (with "in attesa" if it opened under the hourglass).
     QStringList cronologia;

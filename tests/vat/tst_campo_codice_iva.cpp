@@ -134,8 +134,8 @@ void TestCampoCodiceIva::uscita_data()
     const int f4 = Qt::Key_F4;
     const QStringList perDescrizione{"Iva 22%              - 022", "Iva 4%               - 004"};
 
-    QTest::newRow("una cifra completata") << "4" << tab << -1 << QStringList{} << "004" << QStringList{"004"}
-                                          << QString() << "txtDopo";
+    QTest::newRow("una cifra completata")
+        << "4" << tab << -1 << QStringList{} << "004" << QStringList{"004"} << QString() << "txtDopo";
     QTest::newRow("tre cifre") << "022" << tab << -1 << QStringList{} << "022" << QStringList{"022"} << QString()
                                << "txtDopo";
     QTest::newRow("inesistente") << "9" << tab << -1 << QStringList{} << "009" << QStringList{} << inesistente
@@ -143,10 +143,10 @@ void TestCampoCodiceIva::uscita_data()
     QTest::newRow("zero") << "0" << tab << -1 << QStringList{} << "000" << QStringList{} << inesistente
                           << "txtCodiceIva";
     QTest::newRow("vuoto") << "" << tab << -1 << QStringList{} << "" << QStringList{""} << QString() << "txtDopo";
-    QTest::newRow("lettere, riga scelta") << "Iva" << tab << 0 << perDescrizione << "022" << QStringList{"022"}
-                                          << QString() << "txtCodiceIva";
-    QTest::newRow("lettere, ricerca annullata") << "Iva" << tab << -1 << perDescrizione << "" << QStringList{""}
-                                                << QString() << "txtCodiceIva";
+    QTest::newRow("lettere, riga scelta")
+        << "Iva" << tab << 0 << perDescrizione << "022" << QStringList{"022"} << QString() << "txtCodiceIva";
+    QTest::newRow("lettere, ricerca annullata")
+        << "Iva" << tab << -1 << perDescrizione << "" << QStringList{""} << QString() << "txtCodiceIva";
     QTest::newRow("F4 sulle cifre digitate") << "02" << f4 << 0 << QStringList{"022 - Iva 22%             "} << "022"
                                              << QStringList{"022"} << QString() << "txtCodiceIva";
     QTest::newRow("F4 annullato") << "00" << f4 << -1 << QStringList{"004 - Iva 4%              "} << ""
