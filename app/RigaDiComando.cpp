@@ -5,14 +5,16 @@
 #include "ComandiArchivio.h"
 #include "core/Calendario.h"
 
-#include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QRegularExpression>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -179,15 +181,21 @@ RigaDiComando::RigaDiComando(int argc, char **argv)
 
 int RigaDiComando::esegui(int argc, char **argv) const
 {
-    // No window is shown: the command line runs without a display too.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(silenzio);
-    // The PDF is drawn with the print's fonts and printer, which need the whole application.
-    QApplication app(argc, argv);
+    // No window is shown, so no command needs a display: the PDF is drawn with the print's fonts
+    // on the offscreen platform, every other command without any window system at all.
+    const bool stampa = std::any_of(argv + 1, argv + argc,
+                                    [](const char *argomento) { return qstrncmp(argomento, "--stampa-pdf", 12) == 0; });
+    std::unique_ptr<QCoreApplication> app;
+    if (stampa) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     // The same name as the window program: it names the data folder the archive may be in.
-    QApplication::setApplicationName(QStringLiteral("Zentovo"));
-    QApplication::setApplicationVersion(
+    QCoreApplication::setApplicationName(QStringLiteral("Zentovo"));
+    QCoreApplication::setApplicationVersion(
         QStringLiteral("%1.%2.%3").arg(ZENTOVO_VERSIONE_MAGGIORE).arg(ZENTOVO_VERSIONE_MINORE).arg(ZENTOVO_REVISIONE));
     QCommandLineParser parser;
     preparaOpzioni(parser);

@@ -198,6 +198,8 @@ private slots:
     void ripristinoRifiutato();
     void verificaDiTotaliFuoriPasso();
     void comeDallaFinestra();
+    void senzaDisplay_data();
+    void senzaDisplay();
 };
 
 void TestRigaDiComando::aiuto()
@@ -545,6 +547,37 @@ void TestRigaDiComando::comeDallaFinestra()
     }
     // Each file took its name whole: nothing was left under a temporary one.
     QCOMPARE(QDir(cartella.path()).entryList({QStringLiteral("zentovo-*")}, QDir::Files | QDir::Hidden), QStringList());
+}
+
+void TestRigaDiComando::senzaDisplay_data()
+{
+    QTest::addColumn<QStringList>("argomenti"); // {archivio}, {cartella}
+    QTest::newRow("aiuto") << QStringList{"--help"};
+    QTest::newRow("verifica") << QStringList{"--archivio", "{archivio}", "--verifica"};
+    QTest::newRow("esportazione") << QStringList{"--archivio", "{archivio}", "--esporta-csv", "2004",
+                                                 "{cartella}/a.csv"};
+    QTest::newRow("copia") << QStringList{"--archivio", "{archivio}", "--copia", "{cartella}/copia.MDB"};
+    QTest::newRow("stampa") << QStringList{"--archivio", "{archivio}", "--stampa-pdf", "2004-03", "{cartella}/m.pdf"};
+}
+
+// On a server with no display, and a window system asked for that is not there, every command
+// still runs: none needs one.
+void TestRigaDiComando::senzaDisplay()
+{
+    QFETCH(QStringList, argomenti);
+    ArchivioProva prova;
+    riempi(prova.archivio());
+    for (QString &argomento : argomenti)
+        argomento.replace("{archivio}", prova.percorso()).replace("{cartella}", prova.cartella());
+    const QByteArray piattaforma = qgetenv("QT_QPA_PLATFORM");
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    const QByteArray display = qgetenv("DISPLAY");
+    qunsetenv("DISPLAY");
+    const EsitoProgramma esito = zentovo(argomenti);
+    qputenv("QT_QPA_PLATFORM", piattaforma);
+    if (!display.isEmpty())
+        qputenv("DISPLAY", display);
+    QVERIFY2(esito.codice == 0, qPrintable(esito.errori));
 }
 
 QTEST_MAIN(TestRigaDiComando)
