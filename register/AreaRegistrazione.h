@@ -10,12 +10,6 @@
 
 #include <optional>
 
-class CampoData;
-class QComboBox;
-class QLineEdit;
-class QPushButton;
-class ValutaBox;
-
 // The entry area of the main window: the fields of one entry, their checks and numbering, and
 // the buttons that insert, modify and delete entries.
 class AreaRegistrazione : public QObject {

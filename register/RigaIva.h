@@ -10,10 +10,6 @@
 #include <optional>
 
 class CampoCodiceIva;
-class CampoData;
-class QLineEdit;
-class QPushButton;
-class ValutaBox;
 
 // The VAT row of an entry: the code checked and completed, its description and rate, the
 // amount including VAT proposed from the receipt or payment, and the VAT it contains.
