@@ -7,7 +7,7 @@
 #include <QList>
 
 // The writes of the cash book, each one change of the archive: it completes, or leaves the
-// archive as it was. Every month whose entries change has its stored totals summed again
+// archive as it was. Every month whose entries change has its stored totals brought up to date
 // inside the same change, so a stop at any moment never leaves them out of step.
 
 // The new row; returns the totals stored for its month.

@@ -5,13 +5,8 @@
 
 void SalvaTotaliMese(ArchivioDati &archivio, const TotaliMese &totali)
 {
-    {
-        Istruzione salvati(archivio, "SELECT \"Totale Entrate\", \"Totale Uscite\" FROM \"Totali di Cassa\""
-                                     " WHERE \"Anno\" = ?1 AND \"mese\" = ?2");
-        salvati.lega(1, qint64(totali.anno)).lega(2, qint64(totali.mese));
-        if (salvati.passo() && salvati.importo(0) == totali.totaleEntrate && salvati.importo(1) == totali.totaleUscite)
-            return;
-    }
+    if (LeggiTotaliMese(archivio, totali.anno, totali.mese) == totali)
+        return;
     Istruzione q(archivio, "INSERT INTO \"Totali di Cassa\" (\"Anno\", \"mese\", \"Totale Entrate\", \"Totale Uscite\")"
                            " VALUES (?1, ?2, ?3, ?4) ON CONFLICT (\"Anno\", \"mese\") DO UPDATE SET"
                            " \"Totale Entrate\" = excluded.\"Totale Entrate\","
@@ -21,6 +16,16 @@ void SalvaTotaliMese(ArchivioDati &archivio, const TotaliMese &totali)
         .lega(3, totali.totaleEntrate)
         .lega(4, totali.totaleUscite);
     q.esegui();
+}
+
+std::optional<TotaliMese> LeggiTotaliMese(ArchivioDati &archivio, int anno, int mese)
+{
+    Istruzione q(archivio, "SELECT \"Totale Entrate\", \"Totale Uscite\" FROM \"Totali di Cassa\""
+                           " WHERE \"Anno\" = ?1 AND \"mese\" = ?2");
+    q.lega(1, qint64(anno)).lega(2, qint64(mese));
+    if (!q.passo() || !q.importo(0) || !q.importo(1))
+        return std::nullopt;
+    return TotaliMese{qint16(anno), qint16(mese), q.importo(0), q.importo(1)};
 }
 
 std::vector<TotaliMese> LeggiTotaliMesi(ArchivioDati &archivio)

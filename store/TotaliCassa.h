@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QList>
 
+#include <optional>
 #include <vector>
 
 // Access paths of "Totali di Cassa": one row per (year, month).
@@ -13,6 +14,8 @@
 // Adds the month's row, or replaces its totals when it is already there. A row that already
 // holds these totals is left alone: a month load that changes nothing writes nothing.
 void SalvaTotaliMese(ArchivioDati &archivio, const TotaliMese &totali);
+// The month's stored totals; nothing when it has no row or a total is null.
+std::optional<TotaliMese> LeggiTotaliMese(ArchivioDati &archivio, int anno, int mese);
 // Every stored month, by year and month.
 std::vector<TotaliMese> LeggiTotaliMesi(ArchivioDati &archivio);
 

@@ -11,6 +11,7 @@
 #include "store/TotaliCassa.h"
 
 #include <QAbstractItemModelTester>
+#include <QRandomGenerator>
 #include <QTest>
 
 #include <limits>
@@ -74,6 +75,7 @@ private slots:
     void totaliPrecedenti();
     void scrittureConTotali_data();
     void scrittureConTotali();
+    void totaliDopoScrittureCasuali();
     void mesiFuoriPasso_data();
     void mesiFuoriPasso();
     void modelloGriglia();
@@ -231,6 +233,54 @@ void TestCassa::scrittureConTotali()
     // Read straight after the write, as a stop of the program right then would leave them.
     QCOMPARE(totaliSalvati(a), totali);
     QVERIFY(MesiFuoriPasso(a).isEmpty());
+}
+
+// A long run of inserts, modifies and deletes across months, with amounts that round at two
+// decimals and null ones, leaves every month's stored totals where a sum of its entries puts
+// them; a month whose stored total was lost is summed again by its next write.
+void TestCassa::totaliDopoScrittureCasuali()
+{
+    ArchivioProva prova;
+    ArchivioDati &a = prova.archivio();
+    QRandomGenerator caso(2026);
+    auto importo = [&]() -> std::optional<Importo> {
+        if (caso.bounded(5) == 0)
+            return std::nullopt;
+        return Importo::daDecimillesimi(caso.bounded(-2'000'000, 2'000'000));
+    };
+    auto registrazione = [&](qint32 numero) {
+        RegistrazioneCassa r = Registrazione(numero, "01/01/2004", "voce");
+        r.dataRegistrazione = QDate(2004, 1 + caso.bounded(4), 1 + caso.bounded(28));
+        r.entrate = importo();
+        r.uscite = importo();
+        return r;
+    };
+    QList<qint32> numeri;
+    qint32 prossimo = 1;
+    for (int passo = 0; passo < 400; ++passo) {
+        const int scelta = numeri.isEmpty() ? 0 : caso.bounded(3);
+        if (scelta == 0) {
+            const RegistrazioneCassa nuova = registrazione(prossimo);
+            const TotaliMese totali = InserisciRegistrazioneConTotali(a, nuova);
+            QCOMPARE(LeggiTotaliMese(a, totali.anno, totali.mese), totali);
+            numeri << prossimo++;
+        } else if (scelta == 1) {
+            QVERIFY(ModificaRegistrazioneConTotali(a, registrazione(numeri[caso.bounded(numeri.size())])));
+        } else {
+            QList<qint32> via;
+            for (int i = caso.bounded(1, 4); i > 0 && !numeri.isEmpty(); --i)
+                via << numeri.takeAt(caso.bounded(numeri.size()));
+            EliminaRegistrazioni(a, via);
+        }
+        if (passo == 200) {
+            SalvaTotaliMese(a, {2004, 2, std::nullopt, ValoreImporto("1")});
+            RegistrazioneCassa febbraio = registrazione(prossimo);
+            febbraio.dataRegistrazione = QDate(2004, 2, 10);
+            InserisciRegistrazioneConTotali(a, febbraio);
+            numeri << prossimo++;
+        }
+        QVERIFY2(MesiFuoriPasso(a).isEmpty(), qPrintable(QStringLiteral("passo %1").arg(passo)));
+    }
 }
 
 void TestCassa::mesiFuoriPasso_data()
