@@ -3,6 +3,18 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <string>
+
+namespace {
+
+std::string cifre(double valore)
+{
+    char testo[32];
+    std::snprintf(testo, sizeof testo, "%.2f", valore);
+    return testo;
+}
+
+} // namespace
 
 void ConfrontaConNuda(benchmark::State &state, const std::function<void()> &misurata, const std::function<void()> &nuda,
                       const std::function<void()> &prepara)
@@ -38,25 +50,35 @@ void ConfrontaConNuda(benchmark::State &state, const std::function<void()> &misu
     const double iterazioni = double(state.iterations());
     state.counters["misurata_ms"] = 1000 * tempoMisurata.count() / iterazioni;
     state.counters["nuda_ms"] = 1000 * tempoNudo.count() / iterazioni;
-    const auto mezzo = rapporti.begin() + std::ptrdiff_t(rapporti.size() / 2);
-    std::nth_element(rapporti.begin(), mezzo, rapporti.end());
-    state.counters["rapporto"] = rapporti.empty() ? 0.0 : *mezzo;
+    // The middle half of the iterations' ratios shows how far one run can be trusted.
+    std::sort(rapporti.begin(), rapporti.end());
+    auto quantile = [&rapporti](double q) {
+        return rapporti.empty() ? 0.0 : rapporti[size_t(q * double(rapporti.size() - 1))];
+    };
+    state.counters["rapporto"] = quantile(0.5);
+    state.counters["dispersione_p25"] = quantile(0.25);
+    state.counters["dispersione_p75"] = quantile(0.75);
 }
 
 void RapportiNudi::ReportRuns(const std::vector<Run> &runs)
 {
     for (const Run &run : runs)
         for (const auto &[nome, contatore] : run.counters)
-            if (nome.rfind("rapporto", 0) == 0)
-                m_rapporti.emplace_back(run.benchmark_name() + ' ' + nome, contatore.value);
+            if (nome.rfind("rapporto", 0) == 0) {
+                std::string riga = run.benchmark_name() + ' ' + nome + " = " + cifre(contatore.value);
+                const auto p25 = run.counters.find("dispersione_p25"), p75 = run.counters.find("dispersione_p75");
+                if (nome == "rapporto" && p25 != run.counters.end() && p75 != run.counters.end())
+                    riga += " (p25-p75 " + cifre(p25->second.value) + '-' + cifre(p75->second.value) + ')';
+                m_rapporti.push_back(riga);
+            }
     ConsoleReporter::ReportRuns(runs);
 }
 
 void RapportiNudi::Finalize()
 {
     ConsoleReporter::Finalize();
-    for (const auto &[nome, rapporto] : m_rapporti)
-        std::printf("%s = %.2f\n", nome.c_str(), rapporto);
+    for (const std::string &riga : m_rapporti)
+        std::printf("%s\n", riga.c_str());
 }
 
 int EseguiConfronti(int argc, char **argv)

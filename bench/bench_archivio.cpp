@@ -79,7 +79,7 @@ private:
 };
 
 // An insert as the insert button does it: the next number, then the row and the month's totals
-// summed again as one change, every write on disk.
+// moved by the entry as one change, every write on disk.
 void InserimentoRegistrazione(benchmark::State &state)
 {
     ArchivioDati &a = archivio().archivio();

@@ -11,6 +11,7 @@
 #include "store/Istruzione.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTabBar>
 #include <QWindow>
 
@@ -83,6 +84,15 @@ public:
         QApplication::processEvents();
     }
 
+    // Untimed: whatever the last choice left for the event loop (a delayed layout, a paint).
+    static void finisci()
+    {
+        QElapsedTimer trascorso;
+        trascorso.start();
+        while (trascorso.elapsed() < 20)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+
     ContaDipinti dipintiGriglia;
 
 private:
@@ -113,13 +123,29 @@ void MeseNellaFinestra(benchmark::State &state)
     const MeseMisurato &m = mesiMisurati[size_t(state.range(0))];
     const QDate primo(2004, m.tab + 1, 1);
     MeseNudo nudo(b.archivio().connessione());
-    const int dipintiPrima = b.dipintiGriglia.dipinti;
     long long righe = 0;
+    // Paints are counted from each choice until everything it left for later is done, so that
+    // a paint after the measured time still shows.
+    int dipinti = 0;
+    int dipintiDa = b.dipintiGriglia.dipinti;
+    auto contaDipinti = [&] {
+        b.finisci();
+        dipinti += b.dipintiGriglia.dipinti - dipintiDa;
+    };
     ConfrontaConNuda(
-        state, [&] { b.scegli(m.tab); }, [&] { righe = nudo.leggi(primo); }, [&] { b.scegli(tabVuoto); });
-    if (b.dipintiGriglia.dipinti == dipintiPrima)
+        state, [&] { b.scegli(m.tab); }, [&] { righe = nudo.leggi(primo); },
+        [&] {
+            contaDipinti();
+            b.scegli(tabVuoto);
+            b.finisci();
+            dipintiDa = b.dipintiGriglia.dipinti;
+        });
+    contaDipinti();
+    if (dipinti == 0)
         state.SkipWithError("the grid was never painted");
     state.counters["righe"] = double(righe);
+    // One load, one layout, one paint: a second paint per choice is time the user waits for.
+    state.counters["dipinti"] = double(dipinti) / double(state.iterations());
     state.counters["us_per_riga"] = 1000 * state.counters["misurata_ms"] / double(qMax(righe, 1LL));
 }
 BENCHMARK(MeseNellaFinestra)->DenseRange(0, 3)->UseManualTime()->Unit(benchmark::kMillisecond);

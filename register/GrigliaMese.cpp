@@ -132,7 +132,7 @@ bool GrigliaMese::impostaPrimaRigaVisibile(int riga)
     if (riga < 1 || riga > m_modello->rowCount())
         return false;
     // Rows just added may not be laid out yet: the scroll range must count them.
-    executeDelayedItemsLayout();
+    disponiRighe();
     verticalScrollBar()->setValue(riga - 1);
     return true;
 }

@@ -37,6 +37,10 @@ public:
     // Cells separated by a tab, rows by a carriage return, texts as copied.
     QString testoSelezione() const;
 
+    // Lays the rows out now rather than once the next paint is done: a month just loaded is
+    // painted once, with its own scroll range, not a second time when the layout catches up.
+    void disponiRighe() { executeDelayedItemsLayout(); }
+
     int primaRigaVisibile() const;
     // False when the row cannot be shown at the top.
     bool impostaPrimaRigaVisibile(int riga);

@@ -51,6 +51,7 @@ void VistaMese::CaricaMese(QDate primoGiorno)
                 ultimoRidisegno.restart();
             }
         });
+        m_c.grdGesca->disponiRighe();
         SaveTotaliMese(primoGiorno.year(), primoGiorno.month());
         AggiornaTotaliPrecedenti();
     } catch (const std::exception &errore) {

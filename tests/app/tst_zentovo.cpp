@@ -106,6 +106,8 @@ private slots:
     void gestioneIva_data();
     void gestioneIva();
     void caricaMese();
+    void unDipintoPerMese_data();
+    void unDipintoPerMese();
     void meseVuotoEGennaio();
     void erroreLetturaMese();
     void doppioClic();
@@ -309,6 +311,48 @@ void TestZentovo::caricaMese()
     const auto mesi = LeggiTotaliMesi(f.prova.archivio());
     const auto marzo = std::find_if(mesi.begin(), mesi.end(), [](const TotaliMese &t) { return t.mese == 3; });
     QCOMPARE(marzo->totaleUscite, ValoreImporto("1234,5"));
+}
+
+void TestZentovo::unDipintoPerMese_data()
+{
+    QTest::addColumn<bool>("conLaTastiera");
+    QTest::newRow("clic sulla linguetta") << false;
+    QTest::newRow("freccia sulle linguette") << true;
+}
+
+// A month chosen is laid out before it is painted: the grid paints once, not once with the
+// month before's scroll range and again when the layout catches up.
+void TestZentovo::unDipintoPerMese()
+{
+    QFETCH(bool, conLaTastiera);
+    Finestra f(QDate(2004, 3, 15), [](ArchivioDati &a) {
+        for (qint32 n = 1; n <= 60; ++n)
+            InserisciRegistrazione(a, Registrazione(n, n <= 40 ? "10/03/2004" : "10/04/2004", "voce", "1"));
+    });
+    f.finestra->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.finestra.get()));
+    QTabBar *mesi = f.c().mese.tabMesi;
+    struct ContaDipinti : QObject {
+        int dipinti = 0;
+        bool eventFilter(QObject *, QEvent *evento) override
+        {
+            dipinti += evento->type() == QEvent::Paint;
+            return false;
+        }
+    } conta;
+    f.griglia()->viewport()->installEventFilter(&conta);
+    QTest::qWait(50);
+    conta.dipinti = 0;
+
+    if (conLaTastiera) {
+        mesi->setFocus();
+        QTest::keyClick(mesi, Qt::Key_Right);
+    } else {
+        QTest::mouseClick(mesi, Qt::LeftButton, {}, mesi->tabRect(3).center());
+    }
+    QTest::qWait(100);
+    QCOMPARE(f.griglia()->righe(), 22);
+    QCOMPARE(conta.dipinti, 1);
 }
 
 void TestZentovo::meseVuotoEGennaio()
