@@ -1,7 +1,8 @@
 // Loaded into a program at its start through QT_QPA_GENERIC_PLUGINS, it tells the start-up
 // benchmark when the program's main window has been painted: it writes the peak memory so far
-// (VmHWM, kB) on the standard output and ends the program there. The program itself is left
-// as it is. A message box met on the way is answered at once, as by a user who only waits.
+// (VmHWM, kB) on the standard output and ends the program there, unless SEGNALE_AVVIO_RESTA is
+// set. The program itself is left as it is. A message box met on the way is answered at once, as by a user who only
+// waits.
 #include <QApplication>
 #include <QFile>
 #include <QGenericPlugin>
@@ -41,7 +42,9 @@ protected:
                 const QByteArray riga = piccoDiMemoria() + '\n';
                 if (::write(STDOUT_FILENO, riga.constData(), size_t(riga.size())) < 0)
                     _exit(1);
-                _exit(0);
+                // Asked to stay, the program goes on, to be measured later and stopped from outside.
+                if (!qEnvironmentVariableIsSet("SEGNALE_AVVIO_RESTA"))
+                    _exit(0);
             });
         }
         return false;

@@ -9,18 +9,24 @@
 #include "Confronto.h"
 #include "GeneraArchivio.h"
 
+#include "cassa/CopieArchivio.h"
 #include "cassa/ScritturaCassa.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <vector>
 
 extern char **environ;
 
@@ -42,11 +48,13 @@ public:
         programma = copia(ZENTOVO_PROGRAMMA, cartella);
         nuda = copia(ZENTOVO_FINESTRA_NUDA, cartella);
         blocco = cartella.filePath(QStringLiteral("zentovo.lock"));
+        archivio = a.percorso();
     }
 
     QByteArray programma;
     QByteArray nuda;
     QString blocco;
+    QString archivio;
 
 private:
     static QByteArray copia(const char *eseguibile, const QDir &cartella)
@@ -106,6 +114,24 @@ public:
             waitpid(m_pid, nullptr, 0);
         m_pid = 0;
     }
+    // The peak memory of the process so far, kB; -1 when it cannot be read.
+    long picco() const
+    {
+        QFile stato(QStringLiteral("/proc/%1/status").arg(m_pid));
+        if (m_pid <= 0 || !stato.open(QIODevice::ReadOnly))
+            return -1;
+        for (const QByteArray &riga : stato.readAll().split('\n'))
+            if (riga.startsWith("VmHWM:"))
+                return riga.mid(6).replace("kB", "").trimmed().toLong();
+        return -1;
+    }
+    // A process told to stay after its signal, stopped.
+    void ferma()
+    {
+        if (m_pid > 0)
+            kill(m_pid, SIGKILL);
+        attendiFine();
+    }
 
 private:
     pid_t m_pid = 0;
@@ -136,6 +162,49 @@ void Avvio(benchmark::State &state)
     state.counters["rapporto_memoria"] = double(piccoProgramma) / (1.5 * double(piccoNuda) + 10 * mb);
 }
 BENCHMARK(Avvio)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The first start of a day, which makes the day's safety copy in the background and checks it:
+// the program's peak memory once that copy is in its folder, against the bare window's at its
+// paint. The copy must not make the archive's size resident in the program.
+void PrimoAvvioDelGiorno(benchmark::State &state)
+{
+    Cartella &c = cartella();
+    const CopieArchivio copie(c.archivio);
+    std::vector<double> rapporti;
+    double piccoMassimo = 0;
+    for (auto _ : state) {
+        QDir(copie.cartella()).removeRecursively();
+        QFile::remove(c.blocco);
+        Processo nuda;
+        long piccoNuda = -1;
+        nuda.avvia(c.nuda, piccoNuda);
+        nuda.attendiFine();
+
+        Processo programma;
+        long alSegnale = -1;
+        setenv("SEGNALE_AVVIO_RESTA", "1", 1);
+        programma.avvia(c.programma, alSegnale);
+        unsetenv("SEGNALE_AVVIO_RESTA");
+        QElapsedTimer attesa;
+        attesa.start();
+        while (copie.copie().isEmpty() && attesa.elapsed() < 120000)
+            QThread::msleep(20);
+        const long piccoProgramma = copie.copie().isEmpty() ? -1 : programma.picco();
+        programma.ferma();
+        if (alSegnale < 0 || piccoProgramma < 0 || piccoNuda < 0) {
+            state.SkipWithError("no copy was made, or a program ended before its main window was painted");
+            return;
+        }
+        rapporti.push_back(double(piccoProgramma) / (1.5 * double(piccoNuda) + 10 * 1024.0));
+        piccoMassimo = std::max(piccoMassimo, double(piccoProgramma) / 1024.0);
+    }
+    QFile::remove(c.blocco);
+    std::sort(rapporti.begin(), rapporti.end());
+    state.counters["memoria_MB"] = piccoMassimo;
+    // The bound: one and a half times the bare window's, plus 10 MB.
+    state.counters["rapporto_memoria"] = rapporti[rapporti.size() / 2];
+}
+BENCHMARK(PrimoAvvioDelGiorno)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

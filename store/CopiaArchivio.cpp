@@ -76,10 +76,9 @@ void CopiaArchivio(const QString &sorgente, const QString &destinazione, const s
                                  .arg(QDir::toNativeSeparators(QFileInfo(destinazione).absolutePath()), file.errore()));
     copiaPagine(origine.connessione(), file.percorso(), interrompi);
     {
+        // Read through SQLite's own small page cache: a memory map would make the whole copy
+        // resident in the program, beside the window being used.
         ArchivioDati copia(file.percorso(), ArchivioDati::Accesso::SolaLettura);
-        // Read through a memory map, the check of a file only this copy uses skips a copy of
-        // every page it reads.
-        copia.esegui("PRAGMA mmap_size = 1073741824");
         if (!ArchivioIntegro(copia))
             throw ErroreArchivio(
                 SQLITE_CORRUPT,
