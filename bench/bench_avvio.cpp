@@ -1,21 +1,30 @@
 // The program's start until its main window is painted, splash wait 0, on the 1,000,000-entry
-// archive, against a bare main window with one label started the same way; and the peak memory
-// of each at that moment. Both are started as processes, from copies in the archive's folder,
-// with the same environment: the plugin SegnaleAvvio, loaded into both by Qt, writes the peak
-// memory and ends the process once its main window has been painted. With no wait the program
-// leaves its splash out. Today falls outside the years the program manages, so its start asks
-// whether to extend them; the plugin closes the question without a Yes, so the years stay as
-// they are and every start opens the same long month of 2008.
+// archive, against three floors: a bare main window with one label, for time and peak memory;
+// a mirror of the main window (SpecchioFinestra: the same controls, fonts and pictures, no data
+// or logic); and the program itself on an empty archive. Every side is started as a process,
+// from copies in an archive's folder, with the same environment: the plugin SegnaleAvvio, loaded
+// into each by Qt, writes the peak memory and ends the process once its main window has been
+// painted. With no wait the program leaves its splash out. Today falls outside the years the
+// program manages, so its start asks whether to extend them; the plugin closes the question
+// without a Yes, so the years stay as they are and every start opens the same long month of 2008.
 #include "Confronto.h"
 #include "GeneraArchivio.h"
+#include "MessaggiMuti.h"
+#include "SpecchioFinestra.h"
+
+#include "app/frmZentovo.h"
 
 #include "cassa/CopieArchivio.h"
 #include "cassa/ScritturaCassa.h"
+#include "controls/CaratteriSchermo.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <algorithm>
@@ -26,14 +35,25 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <utility>
 #include <vector>
 
 extern char **environ;
 
 namespace {
 
+// The copy of a program in `cartella`, started there.
+QByteArray copiaProgramma(const char *eseguibile, const QDir &cartella)
+{
+    const QString copiato = cartella.filePath(QFileInfo(QString::fromLocal8Bit(eseguibile)).fileName());
+    QFile::copy(QString::fromLocal8Bit(eseguibile), copiato);
+    return QFile::encodeName(copiato);
+}
+
 // The generated archive as the program leaves it: every month's totals stored and the
-// descriptions learned, so that a start writes nothing. Beside it, copies of the two programs.
+// descriptions learned, so that a start writes nothing. Beside it, copies of the programs and
+// the description of the main window for its mirror; in a folder of its own, the program with
+// an empty archive.
 class Cartella {
 public:
     Cartella()
@@ -45,26 +65,50 @@ public:
         RiallineaTotaliMesi(a, mesi);
         a.esegui("INSERT INTO \"Conti Utilizzati\" SELECT DISTINCT \"Operazione\" FROM \"Zentovo\"");
         const QDir cartella = QFileInfo(a.percorso()).dir();
-        programma = copia(ZENTOVO_PROGRAMMA, cartella);
-        nuda = copia(ZENTOVO_FINESTRA_NUDA, cartella);
-        blocco = cartella.filePath(QStringLiteral("zentovo.lock"));
+        programma = {copiaProgramma(ZENTOVO_PROGRAMMA, cartella), {}};
+        nuda = {copiaProgramma(ZENTOVO_FINESTRA_NUDA, cartella), {}};
+        specchio = {copiaProgramma(ZENTOVO_FINESTRA_SPECCHIO, cartella), QFile::encodeName(descriviFinestra(cartella))};
         archivio = a.percorso();
+        blocchi << cartella.filePath(QStringLiteral("zentovo.lock"));
+
+        const QDir vuota(m_vuota.path());
+        ArchivioDati(vuota.filePath(QStringLiteral("ZENTOVO.MDB")));
+        programmaVuoto = {copiaProgramma(ZENTOVO_PROGRAMMA, vuota), {}};
+        blocchi << vuota.filePath(QStringLiteral("zentovo.lock"));
     }
 
-    QByteArray programma;
-    QByteArray nuda;
-    QString blocco;
+    // A program and its one argument, if any.
+    struct Lancio {
+        QByteArray programma;
+        QByteArray argomento;
+    };
+    Lancio programma, nuda, specchio, programmaVuoto;
     QString archivio;
+    // A start that ended at its signal leaves its lock behind: the next takes it over anyway,
+    // but that is not part of a start.
+    QStringList blocchi;
 
 private:
-    static QByteArray copia(const char *eseguibile, const QDir &cartella)
+    // The main window on an archive of its own, maximized as the program shows it, described
+    // into `cartella`; returns the description's path.
+    static QString descriviFinestra(const QDir &cartella)
     {
-        const QString copiato = cartella.filePath(QFileInfo(QString::fromLocal8Bit(eseguibile)).fileName());
-        QFile::copy(QString::fromLocal8Bit(eseguibile), copiato);
-        return QFile::encodeName(copiato);
+        QTemporaryDir altra;
+        ArchivioDati archivio(QDir(altra.path()).filePath(QStringLiteral("ZENTOVO.MDB")));
+        MessaggiMuti messaggi;
+        frmZentovo finestra(archivio, messaggi);
+        finestra.avvia(QDate::currentDate());
+        finestra.showMaximized();
+        QCoreApplication::processEvents();
+        const QString percorso = cartella.filePath(QStringLiteral("finestra.json"));
+        QFile file(percorso);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(QJsonDocument(DescriviFinestra(finestra, cartella)).toJson());
+        return percorso;
     }
 
     ArchivioGenerato m_generato;
+    QTemporaryDir m_vuota;
 };
 
 Cartella &cartella()
@@ -77,7 +121,7 @@ Cartella &cartella()
 // program ended without telling it or had not told it within a minute (it is then stopped).
 class Processo {
 public:
-    void avvia(const QByteArray &programma, long &piccoKb)
+    void avvia(const Cartella::Lancio &lancio, long &piccoKb)
     {
         int tubo[2];
         if (pipe(tubo) != 0)
@@ -87,8 +131,10 @@ public:
         posix_spawn_file_actions_adddup2(&azioni, tubo[1], STDOUT_FILENO);
         posix_spawn_file_actions_addclose(&azioni, tubo[0]);
         posix_spawn_file_actions_addclose(&azioni, tubo[1]);
-        char *argomenti[] = {const_cast<char *>(programma.constData()), nullptr};
-        posix_spawn(&m_pid, programma.constData(), &azioni, nullptr, argomenti, environ);
+        char *argomenti[] = {const_cast<char *>(lancio.programma.constData()),
+                             lancio.argomento.isEmpty() ? nullptr : const_cast<char *>(lancio.argomento.constData()),
+                             nullptr};
+        posix_spawn(&m_pid, lancio.programma.constData(), &azioni, nullptr, argomenti, environ);
         posix_spawn_file_actions_destroy(&azioni);
         close(tubo[1]);
         QByteArray letto;
@@ -137,24 +183,30 @@ private:
     pid_t m_pid = 0;
 };
 
-void Avvio(benchmark::State &state)
+// `misurato` and `nudo` started in turn; their peak memories, -1 where a start failed.
+std::pair<long, long> confrontaAvvii(benchmark::State &state, const Cartella::Lancio &misurato,
+                                     const Cartella::Lancio &nudo)
 {
-    Cartella &c = cartella();
     Processo processo;
-    long piccoProgramma = -1, piccoNuda = -1;
+    long piccoMisurato = -1, piccoNudo = -1;
     ConfrontaConNuda(
-        state, [&] { processo.avvia(c.programma, piccoProgramma); }, [&] { processo.avvia(c.nuda, piccoNuda); },
+        state, [&] { processo.avvia(misurato, piccoMisurato); }, [&] { processo.avvia(nudo, piccoNudo); },
         [&] {
             processo.attendiFine();
-            // A start that ended at its signal leaves its lock behind: the next takes it over
-            // anyway, but that is not part of a start.
-            QFile::remove(c.blocco);
+            for (const QString &blocco : cartella().blocchi)
+                QFile::remove(blocco);
         });
     processo.attendiFine();
-    if (piccoProgramma < 0 || piccoNuda < 0) {
+    if (piccoMisurato < 0 || piccoNudo < 0)
         state.SkipWithError("a program ended before its main window was painted");
+    return {piccoMisurato, piccoNudo};
+}
+
+void Avvio(benchmark::State &state)
+{
+    const auto [piccoProgramma, piccoNuda] = confrontaAvvii(state, cartella().programma, cartella().nuda);
+    if (piccoProgramma < 0 || piccoNuda < 0)
         return;
-    }
     const double mb = 1024.0;
     state.counters["memoria_MB"] = double(piccoProgramma) / mb;
     state.counters["memoria_nuda_MB"] = double(piccoNuda) / mb;
@@ -162,6 +214,20 @@ void Avvio(benchmark::State &state)
     state.counters["rapporto_memoria"] = double(piccoProgramma) / (1.5 * double(piccoNuda) + 10 * mb);
 }
 BENCHMARK(Avvio)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Against the mirror of the main window: what the program's own work adds to showing it.
+void AvvioControSpecchio(benchmark::State &state)
+{
+    confrontaAvvii(state, cartella().programma, cartella().specchio);
+}
+BENCHMARK(AvvioControSpecchio)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Against the program on an empty archive: what the size of the archive adds to a start.
+void AvvioControArchivioVuoto(benchmark::State &state)
+{
+    confrontaAvvii(state, cartella().programma, cartella().programmaVuoto);
+}
+BENCHMARK(AvvioControArchivioVuoto)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The first start of a day, which makes the day's safety copy in the background and checks it:
 // the program's peak memory once that copy is in its folder, against the bare window's at its
@@ -174,7 +240,8 @@ void PrimoAvvioDelGiorno(benchmark::State &state)
     double piccoMassimo = 0;
     for (auto _ : state) {
         QDir(copie.cartella()).removeRecursively();
-        QFile::remove(c.blocco);
+        for (const QString &blocco : c.blocchi)
+            QFile::remove(blocco);
         Processo nuda;
         long piccoNuda = -1;
         nuda.avvia(c.nuda, piccoNuda);
@@ -198,7 +265,8 @@ void PrimoAvvioDelGiorno(benchmark::State &state)
         rapporti.push_back(double(piccoProgramma) / (1.5 * double(piccoNuda) + 10 * 1024.0));
         piccoMassimo = std::max(piccoMassimo, double(piccoProgramma) / 1024.0);
     }
-    QFile::remove(c.blocco);
+    for (const QString &blocco : c.blocchi)
+        QFile::remove(blocco);
     std::sort(rapporti.begin(), rapporti.end());
     state.counters["memoria_MB"] = piccoMassimo;
     // The bound: one and a half times the bare window's, plus 10 MB.
@@ -210,10 +278,15 @@ BENCHMARK(PrimoAvvioDelGiorno)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
+    // The window is described here, before the plugin that ends a program at its first paint is
+    // asked for: the started programs load it, this one does not.
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication applicazione(argc, argv);
+    SostituisciCaratteriMancanti();
+    QApplication::setFont(CarattereSchermo(QStringLiteral("MS Sans Serif"), 8.25));
+    cartella();
     setenv("QT_PLUGIN_PATH", ZENTOVO_CARTELLA_PLUGIN, 1);
     setenv("QT_QPA_GENERIC_PLUGINS", "segnaleavvio", 1);
     setenv("ZENTOVO_ATTESA_SPLASH", "0", 1);
-    cartella();
     return EseguiConfronti(argc, argv);
 }

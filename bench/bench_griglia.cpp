@@ -4,6 +4,7 @@
 #include "Confronto.h"
 #include "GeneraArchivio.h"
 #include "MeseNudo.h"
+#include "MessaggiMuti.h"
 
 #include "app/frmZentovo.h"
 #include "cassa/ScritturaCassa.h"
@@ -18,16 +19,6 @@
 #include <array>
 
 namespace {
-
-// Says nothing and waits for nothing: only the load is measured.
-class MessaggiMuti : public Messaggi {
-public:
-    void beep() override {}
-
-protected:
-    Risposta mostraFinestra(const QString &, const QString &, Icona, Pulsanti) override { return Risposta::Ok; }
-    void mostraAttesa(bool) override {}
-};
 
 // The months of 2004 measured, by tab, and the entries each keeps; May is left empty, to be
 // chosen between two measures.
