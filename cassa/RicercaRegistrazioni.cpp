@@ -11,10 +11,11 @@
 
 namespace {
 
-// The first batch goes out once this much time has passed with something found, or once it
-// is this big; the next ones every so often, so that the window is not flooded.
+// The first batch goes out once it fills a screen, or with what has been found once this much
+// time has passed since the search began; the next ones every so often, so that the window is
+// not flooded.
 constexpr qint64 primoLottoMs = 20;
-constexpr qsizetype primoLottoRighe = 200;
+constexpr qsizetype primoLottoRighe = 50;
 constexpr qint64 lottoMs = 100;
 constexpr qsizetype lottoRighe = 20000;
 // Instructions of the engine between two looks at whether the search is still wanted.

@@ -81,9 +81,12 @@ void PercorriRicerca(ArchivioDati &archivio, const CriteriRicerca &criteri,
             return "(" + c + " - " + c + " % 100 + CASE WHEN " + c + " % 100 >= 50 THEN 100 WHEN " + c +
                    " % 100 <= -50 THEN -100 ELSE 0 END)";
         };
+        // The stored amount's own range first: the engine stops there for almost every entry,
+        // before working out the rounding.
         const auto nell = [&](const char *colonna) {
             const std::string v = alCentesimo(colonna);
-            return "(" + v + " <> 0 AND " + v + " BETWEEN ?1 AND ?2)";
+            const std::string c = std::string("\"") + colonna + "\"";
+            return "(" + c + " BETWEEN ?3 AND ?4 AND " + v + " <> 0 AND " + v + " BETWEEN ?1 AND ?2)";
         };
         switch (criteri.lato) {
         case CriteriRicerca::Lato::Entrate: condizione(nell("Entrate")); break;
@@ -92,12 +95,14 @@ void PercorriRicerca(ArchivioDati &archivio, const CriteriRicerca &criteri,
             condizione("(" + nell("Entrate") + " OR " + nell("Uscite") + ")");
             break;
         }
-        const qint64 da =
-            criteri.importoDa ? criteri.importoDa->alCentesimo().decimillesimi() : std::numeric_limits<qint64>::min();
-        const qint64 a =
-            criteri.importoA ? criteri.importoA->alCentesimo().decimillesimi() : std::numeric_limits<qint64>::max();
-        valori.push_back([da](Istruzione &q, int i) { q.lega(i, da); });
-        valori.push_back([a](Istruzione &q, int i) { q.lega(i, a); });
+        constexpr qint64 minimo = std::numeric_limits<qint64>::min(), massimo = std::numeric_limits<qint64>::max();
+        const qint64 da = criteri.importoDa ? criteri.importoDa->alCentesimo().decimillesimi() : minimo;
+        const qint64 a = criteri.importoA ? criteri.importoA->alCentesimo().decimillesimi() : massimo;
+        // What rounds to a cent lies within half a cent of it.
+        const qint64 daMemorizzato = da < minimo + 50 ? minimo : da - 50;
+        const qint64 aMemorizzato = a > massimo - 50 ? massimo : a + 50;
+        for (const qint64 valore : {da, a, daMemorizzato, aMemorizzato})
+            valori.push_back([valore](Istruzione &q, int i) { q.lega(i, valore); });
     }
     if (criteri.dal) {
         condizione("\"Data Registrazione\" >= ?1");
