@@ -26,6 +26,8 @@
 #include <QStandardPaths>
 #include <QTableView>
 
+#include <algorithm>
+
 namespace {
 
 // The choices of the amount's side, in the order of CriteriRicerca::Lato.
