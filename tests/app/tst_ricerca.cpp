@@ -143,24 +143,55 @@ private slots:
         QCOMPARE(f.griglia()->numeriSelezionati(), QList<qint32>{5});
     }
 
+    // Each criterion typed in its field, with keys only.
     void criteriDallaFinestra()
     {
         Finestra f;
-        QTest::keyClicks(f.s().txtImportoDa->txtValuta(), QStringLiteral("3"));
-        QTest::keyClicks(f.s().txtImportoA->txtValuta(), QStringLiteral("4"));
-        f.s().cmbLato->setCurrentIndex(2); // Uscite
-        f.s().txtDal->setFocus(Qt::TabFocusReason);
-        f.s().txtDal->impostaTestoMaschera(QStringLiteral("01/01/2003"));
-        f.s().txtAl->impostaTestoMaschera(QStringLiteral("31/12/2003"));
-        f.tasto(Qt::Key_Return);
-        QTRY_COMPARE(f.s().lblTrovate->text(), QStringLiteral("1 registrazione trovata"));
-        QCOMPARE(f.s().grdRisultati->model()->index(0, 5).data().toString(), QStringLiteral("2"));
+        f.tasto(Qt::Key_Tab);
+        f.tasto(Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3"));
+        f.tasto(Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("4"));
+        f.tasto(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), f.s().cmbLato);
+        f.tasto(Qt::Key_Down);
+        f.tasto(Qt::Key_Down);
+        QCOMPARE(f.s().cmbLato->currentText(), QStringLiteral("Uscite"));
+        f.tasto(Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("01012003"));
+        f.tasto(Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3112"));
+        QCOMPARE(f.s().txtAl->testoMaschera(), QStringLiteral("31/12/____"));
         // A date half typed is said, and nothing is searched.
-        f.s().txtAl->impostaTestoMaschera(QStringLiteral("31/12/____"));
         f.tasto(Qt::Key_Return);
         QCOMPARE(f.messaggi.mostrati.size(), 1);
         QCOMPARE(f.messaggi.mostrati.first().testo, QStringLiteral("Data non valida"));
         QVERIFY(f.s().txtAl->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2003"));
+        f.tasto(Qt::Key_Return);
+        QTRY_COMPARE(f.s().lblTrovate->text(), QStringLiteral("1 registrazione trovata"));
+        QCOMPARE(f.s().grdRisultati->model()->index(0, 5).data().toString(), QStringLiteral("2"));
+        QCOMPARE(f.s().lblTotaleUscite->text(), QStringLiteral("Uscite: 3,00"));
+    }
+
+    // While an entry is being modified the month cannot be changed: the result is not shown.
+    void nonMostraDuranteLaModifica()
+    {
+        Finestra f;
+        f.cerca(QStringLiteral("citta"));
+        f.finestra->activateWindow();
+        QTRY_VERIFY(f.finestra->isActiveWindow());
+        const QRect riga = f.griglia()->visualRect(f.griglia()->model()->index(0, 1));
+        QTest::mouseClick(f.griglia()->viewport(), Qt::LeftButton, {}, riga.center());
+        QTest::mouseDClick(f.griglia()->viewport(), Qt::LeftButton, {}, riga.center());
+        QVERIFY(!f.c().mese.tabMesi->isEnabled());
+        f.ricerca->activateWindow();
+        QTRY_VERIFY(f.ricerca->isActiveWindow());
+        f.aiRisultati();
+        f.tasto(Qt::Key_Return);
+        QCOMPARE(f.messaggi.beep_, 1);
+        QCOMPARE(f.c().mese.cmbAnno->currentText(), QStringLiteral("2004"));
+        QCOMPARE(f.c().mese.tabMesi->currentIndex(), 2);
     }
 
     // Copied as the grid copies, written as the export writes.
