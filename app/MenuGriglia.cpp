@@ -28,6 +28,13 @@ MenuGriglia::MenuGriglia(ArchivioDati &archivio, Messaggi &messaggi, VistaMese &
     for (const auto &voce : voci)
         connect(menu->addAction(QString::fromUtf8(voce.testo)), &QAction::triggered, this, voce.azione);
     griglia->impostaMenu(menu);
+    m_menu = menu;
+}
+
+void MenuGriglia::aggiungiVoce(QAction *azione)
+{
+    // Before the menu's own entries, which keep their order among themselves.
+    m_menu->insertAction(m_menu->actions().value(0), azione);
 }
 
 QString MenuGriglia::titolo() const

@@ -9,6 +9,7 @@
 #include <QObject>
 
 class QAction;
+class QMenu;
 
 // The month grid's context menu: the month or the year shown written as CSV (EsportazioneCsv)
 // into a file chosen in the save dialog, and the print preview of the month, drawn by the print
@@ -23,6 +24,9 @@ public:
     // The save dialog: the system's unless a test gives its own.
     void impostaSceltaFile(SceltaFile &scelta) { m_sceltaFile = &scelta; }
 
+    // An entry that opens another window, first in the menu.
+    void aggiungiVoce(QAction *azione);
+
     void esportaMese();
     void esportaAnno();
     void anteprima();
@@ -35,6 +39,7 @@ private:
     Messaggi &m_messaggi;
     VistaMese &m_vista;
     QWidget *m_finestra;
+    QMenu *m_menu = nullptr;
     SceltaFileQt m_dialogoFile;
     SceltaFile *m_sceltaFile = &m_dialogoFile;
 };

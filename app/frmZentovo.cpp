@@ -12,6 +12,7 @@
 #include "controls/ValutaBox.h"
 #include "core/Calendario.h"
 #include "core/Twip.h"
+#include "frmRicerca.h"
 #include "print/StampaMese.h"
 #include "register/GrigliaMese.h"
 #include "settings/frmParametri.h"
@@ -21,6 +22,7 @@
 #include "vat/frmCodiciIva.h"
 #include "vat/frmSituazioneIva.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -65,6 +67,13 @@ frmZentovo::frmZentovo(ArchivioDati &archivio, Messaggi &messaggi, QWidget *pare
     m_vista = new VistaMese(m_archivio, m_messaggi, this, m_c.mese);
     m_area = new AreaRegistrazione(m_archivio, m_messaggi, *m_vista, this, m_c.registrazione, m_anni);
     m_menuGriglia = new MenuGriglia(m_archivio, m_messaggi, *m_vista, this);
+    auto *cercaRegistrazioni = new QAction(QStringLiteral("Cerca registrazioni…"), this);
+    cercaRegistrazioni->setObjectName(QStringLiteral("actCercaRegistrazioni"));
+    cercaRegistrazioni->setShortcut(QKeySequence::Find);
+    cercaRegistrazioni->setShortcutContext(Qt::WindowShortcut);
+    connect(cercaRegistrazioni, &QAction::triggered, this, &frmZentovo::apriRicerca);
+    addAction(cercaRegistrazioni);
+    m_menuGriglia->aggiungiVoce(cercaRegistrazioni);
 
     // The controls whose focus scrolls the work area; an amount control takes the focus in its
     // inner box.
@@ -353,6 +362,22 @@ void frmZentovo::cmdServizi_Click()
     Carica_parametri_predefiniti();
     ImpostaGestioni();
     m_vista->CaricaMese(m_vista->MeseCorrente());
+}
+
+frmRicerca *frmZentovo::ricerca() const
+{
+    return m_ricerca;
+}
+
+void frmZentovo::apriRicerca()
+{
+    if (!m_ricerca)
+        m_ricerca = new frmRicerca(m_archivio, m_messaggi, *m_vista, this);
+    m_ricerca->show();
+    m_ricerca->raise();
+    m_ricerca->activateWindow();
+    m_ricerca->controlli().txtTesto->setFocus(Qt::ShortcutFocusReason);
+    m_ricerca->controlli().txtTesto->selectAll();
 }
 
 void frmZentovo::Carica_parametri_predefiniti()

@@ -13,6 +13,7 @@
 #include <QPointer>
 
 class MenuGriglia;
+class frmRicerca;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -62,6 +63,11 @@ public:
     // The print dialog the print button opens: the system's unless a test gives its own.
     void impostaSceltaStampante(SceltaStampante &scelta) { m_sceltaStampante = &scelta; }
     void cmdServizi_Click();
+    // "Cerca registrazioni…" (Ctrl+F, also in the grid's menu): the search window, made at
+    // the first use and kept, shown again over this window with the text to search focused.
+    void apriRicerca();
+    // The search window once it has been opened.
+    frmRicerca *ricerca() const;
 
     const ControlliZentovo &controlli() const { return m_c; }
     // The years this archive is kept for, as read at start and extended by the user.
@@ -91,6 +97,7 @@ private:
     VistaMese *m_vista = nullptr;
     AreaRegistrazione *m_area = nullptr;
     MenuGriglia *m_menuGriglia = nullptr;
+    QPointer<frmRicerca> m_ricerca;
 
     AnniGestiti m_anni;
 

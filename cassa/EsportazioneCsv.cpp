@@ -8,6 +8,7 @@
 #include <QIODevice>
 
 #include <charconv>
+#include <functional>
 
 namespace {
 
@@ -116,29 +117,56 @@ private:
 
 } // namespace
 
-void ScriviCsv(ArchivioDati &archivio, QDate dal, QDate al, QIODevice &uscita)
+namespace {
+
+void intestazione(ScrittoreCsv &csv)
 {
-    ScrittoreCsv csv(uscita);
     // The byte-order mark tells a spreadsheet the text is UTF-8.
     csv.testo("\xEF\xBB\xBFNumero");
-    for (const char *intestazione : {"Data registrazione", "Operazione", "Entrate", "Uscite", "Codice Iva",
-                                     "Importo Iva compresa", "Data competenza Iva"})
-        csv.testo(intestazione);
+    for (const char *titolo : {"Data registrazione", "Operazione", "Entrate", "Uscite", "Codice Iva",
+                               "Importo Iva compresa", "Data competenza Iva"})
+        csv.testo(titolo);
     csv.fineRiga();
-    PercorriPeriodo(archivio, dal, al, [&csv](const RigaRegistrazione &riga) {
-        csv.numero(riga.numeroProgressivo());
-        csv.data(riga.dataRegistrazione());
-        csv.testo(riga.operazioneUtf8().trimmed());
-        csv.importo(riga.entrate());
-        csv.importo(riga.uscite());
-        csv.testo(riga.codiceIvaUtf8());
-        csv.importo(riga.imponibileIva());
-        csv.data(riga.dataDocumento());
-        csv.fineRiga();
-    });
 }
 
-bool EsportaCsv(ArchivioDati &archivio, QDate dal, QDate al, const QString &percorso)
+// One entry's row, from a walk over the archive or from a record alike.
+template <typename Riga> void riga(ScrittoreCsv &csv, const Riga &r)
+{
+    csv.numero(r.numeroProgressivo());
+    csv.data(r.dataRegistrazione());
+    csv.testo(r.operazioneUtf8().trimmed());
+    csv.importo(r.entrate());
+    csv.importo(r.uscite());
+    csv.testo(r.codiceIvaUtf8());
+    csv.importo(r.imponibileIva());
+    csv.data(r.dataDocumento());
+    csv.fineRiga();
+}
+
+// A record seen as a walk's row.
+class RigaRecord {
+public:
+    explicit RigaRecord(const RegistrazioneCassa &r)
+        : m_r(r), m_operazione(r.operazione ? r.operazione->toUtf8() : QByteArray()),
+          m_codiceIva(r.codiceIva ? r.codiceIva->toUtf8() : QByteArray())
+    {}
+    qint32 numeroProgressivo() const { return m_r.numeroProgressivo; }
+    QDate dataRegistrazione() const { return m_r.dataRegistrazione; }
+    QByteArrayView operazioneUtf8() const { return m_operazione; }
+    std::optional<Importo> entrate() const { return m_r.entrate; }
+    std::optional<Importo> uscite() const { return m_r.uscite; }
+    QByteArrayView codiceIvaUtf8() const { return m_codiceIva; }
+    std::optional<Importo> imponibileIva() const { return m_r.imponibileIva; }
+    std::optional<QDate> dataDocumento() const { return m_r.dataDocumento; }
+
+private:
+    const RegistrazioneCassa &m_r;
+    QByteArray m_operazione;
+    QByteArray m_codiceIva;
+};
+
+// Writes through `scrivi` into the file `percorso`, whole or not at all.
+bool scriviFile(const QString &percorso, const std::function<void(QIODevice &)> &scrivi)
 {
     FileProvvisorio provvisorio(percorso, "zentovo-esporta-", QStringLiteral(".csv"));
     if (!provvisorio.valido())
@@ -147,12 +175,39 @@ bool EsportaCsv(ArchivioDati &archivio, QDate dal, QDate al, const QString &perc
         QFile file(provvisorio.percorso());
         if (!file.open(QIODevice::WriteOnly))
             return false;
-        ScriviCsv(archivio, dal, al, file);
+        scrivi(file);
         file.close();
         if (file.error() != QFileDevice::NoError)
             return false;
     }
     return provvisorio.sostituisci(percorso);
+}
+
+} // namespace
+
+void ScriviCsv(ArchivioDati &archivio, QDate dal, QDate al, QIODevice &uscita)
+{
+    ScrittoreCsv csv(uscita);
+    intestazione(csv);
+    PercorriPeriodo(archivio, dal, al, [&csv](const RigaRegistrazione &r) { riga(csv, r); });
+}
+
+void ScriviCsv(const QList<RegistrazioneCassa> &registrazioni, QIODevice &uscita)
+{
+    ScrittoreCsv csv(uscita);
+    intestazione(csv);
+    for (const RegistrazioneCassa &r : registrazioni)
+        riga(csv, RigaRecord(r));
+}
+
+bool EsportaCsv(const QList<RegistrazioneCassa> &registrazioni, const QString &percorso)
+{
+    return scriviFile(percorso, [&](QIODevice &file) { ScriviCsv(registrazioni, file); });
+}
+
+bool EsportaCsv(ArchivioDati &archivio, QDate dal, QDate al, const QString &percorso)
+{
+    return scriviFile(percorso, [&](QIODevice &file) { ScriviCsv(archivio, dal, al, file); });
 }
 
 QString MotivoFileNonScritto()

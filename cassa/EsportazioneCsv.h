@@ -1,8 +1,10 @@
 #pragma once
 
 #include "store/ArchivioDati.h"
+#include "store/Record.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 
 class QIODevice;
@@ -23,6 +25,10 @@ void ScriviCsv(ArchivioDati &archivio, QDate dal, QDate al, QIODevice &uscita);
 // The same into the file `percorso`, written whole or not at all: a failure leaves what was
 // there. False when the file could not be written; archive failures raise ErroreArchivio.
 bool EsportaCsv(ArchivioDati &archivio, QDate dal, QDate al, const QString &percorso);
+
+// The entries given, in their order, in the same form: the results of a search.
+void ScriviCsv(const QList<RegistrazioneCassa> &registrazioni, QIODevice &uscita);
+bool EsportaCsv(const QList<RegistrazioneCassa> &registrazioni, const QString &percorso);
 
 // Why a file of the program's could not be written, for the user.
 QString MotivoFileNonScritto();

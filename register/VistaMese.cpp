@@ -101,6 +101,23 @@ void VistaMese::RefreshTotali()
         m_c.totali[i]->setText(testi[i]);
 }
 
+bool VistaMese::mostraRegistrazione(QDate data, qint32 numero)
+{
+    const int anno = m_c.cmbAnno->findText(QString::number(data.year()));
+    if (anno < 0 || !m_c.cmbAnno->isEnabled() || !m_c.tabMesi->isEnabled() || !m_c.grdGesca->isEnabled())
+        return false;
+    m_c.cmbAnno->setCurrentIndex(anno);
+    m_c.tabMesi->setCurrentIndex(data.month() - 1);
+    for (int riga = 0; riga < m_modello.rowCount(); ++riga) {
+        if (m_modello.numero(riga) == numero) {
+            m_c.grdGesca->selezionaRighe(riga + 1, riga + 1);
+            m_c.grdGesca->scrollTo(m_modello.index(riga, 0));
+            return true;
+        }
+    }
+    return false;
+}
+
 void VistaMese::grdGesca_Click()
 {
     GrigliaMese *g = m_c.grdGesca;

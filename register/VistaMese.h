@@ -45,6 +45,12 @@ public:
     // Controlli::totali.
     std::array<QString, 8> testiTotali() const;
 
+    // Shows the month of `data` as the user's own choice of year and month would (each change
+    // loads the month), then selects the row of entry `numero` and brings it into view. False,
+    // with nothing changed, while the year list or the tabs cannot be used (an entry is being
+    // modified) or when the year is not in the list; false too when the month has no such entry.
+    bool mostraRegistrazione(QDate data, qint32 numero);
+
     void grdGesca_Click();
     void grdGesca_DblClick();
     void cmdCopia_Click();
