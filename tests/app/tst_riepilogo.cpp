@@ -10,6 +10,7 @@
 #include "register/GrigliaMese.h"
 #include "store/Istruzione.h"
 #include "store/Registrazioni.h"
+#include "store/TotaliCassa.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -156,10 +157,15 @@ private slots:
 void TestRiepilogo::figureComeLaFinestra_data()
 {
     QTest::addColumn<int>("anno");
+    QTest::addColumn<bool>("dicembreFuoriPasso");
     QTest::addColumn<QString>("riportato");
     QTest::newRow("riporto da dicembre, saldo sotto zero")
-        << 2004 << "Riportato dagli anni precedenti: entrate 2.500,00, uscite 570,91, saldo 1.929,09";
-    QTest::newRow("nulla da riportare") << 2003
+        << 2004 << false << "Riportato dagli anni precedenti: entrate 2.500,00, uscite 570,91, saldo 1.929,09";
+    // December 2003 stored with other totals than its entries', as after a change never
+    // followed by its load: the main window brings forward what is stored.
+    QTest::newRow("dicembre salvato fuori passo")
+        << 2004 << true << "Riportato dagli anni precedenti: entrate 1.507,00, uscite 320,40, saldo 1.186,60";
+    QTest::newRow("nulla da riportare") << 2003 << false
                                         << "Riportato dagli anni precedenti: entrate 0,00, uscite 0,00, saldo 0,00";
 }
 
@@ -168,8 +174,14 @@ void TestRiepilogo::figureComeLaFinestra_data()
 void TestRiepilogo::figureComeLaFinestra()
 {
     QFETCH(int, anno);
+    QFETCH(bool, dicembreFuoriPasso);
     QFETCH(QString, riportato);
-    FinestraZentovo f(riempi, QDate(anno, 6, 15));
+    const auto prepara = [dicembreFuoriPasso](ArchivioDati &a) {
+        riempi(a);
+        if (dicembreFuoriPasso)
+            SalvaTotaliMese(a, {2003, 12, Importo::daUnita(7), Importo()});
+    };
+    FinestraZentovo f(prepara, QDate(anno, 6, 15));
     f.finestra->show();
     QList<QStringList> tabella;
     QString etichetta;
@@ -205,7 +217,7 @@ void TestRiepilogo::figureComeLaFinestra()
     QCOMPARE(totale[3], FormattaNumero(entrate - uscite, u"##,###,###,##0.00"));
     QCOMPARE(totale[4], box[7]->text().trimmed());
     if (anno == 2004)
-        QVERIFY(tabella[0][4].startsWith(u'-'));
+        QVERIFY(tabella[0][4].startsWith(u'-') && tabella[11][4].startsWith(u'-'));
 }
 
 // The PDF file saved from the window, the print into a PDF file through the print dialog and the
