@@ -8,6 +8,7 @@
 #include "core/Messaggi.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QPageLayout>
@@ -15,7 +16,7 @@
 #include <QPainter>
 #include <QPrinter>
 
-#include <memory>
+#include <algorithm>
 
 namespace {
 
@@ -57,12 +58,16 @@ public:
             throw ErroreStampante("errore della stampante");
     }
 
+    // A job left halfway is abandoned, as the month print's: what was written of a PDF file goes.
     ~PaginaRiepilogo()
     {
-        if (p.isActive()) {
+        if (!p.isActive())
+            return;
+        const bool annullato = m_stampante.abort();
+        if (p.isActive())
             p.end();
-            m_stampante.abort();
-        }
+        if (!annullato && m_stampante.outputFormat() == QPrinter::PdfFormat && !m_stampante.outputFileName().isEmpty())
+            QFile::remove(m_stampante.outputFileName());
     }
 
 private:
