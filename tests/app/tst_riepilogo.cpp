@@ -148,6 +148,7 @@ private slots:
     void figureComeLaFinestra_data();
     void figureComeLaFinestra();
     void fileComeLaTabella();
+    void fileNonScritti();
     void graficoComeLaTabella();
     void tastiera();
     void rigaDiComando_data();
@@ -277,6 +278,36 @@ void TestRiepilogo::fileComeLaTabella()
         attese << QStringList(r).replaceInStrings(QStringLiteral("."), QString()).join(u';');
     QCOMPARE(csv.readAll(), "\xEF\xBB\xBF" + (attese.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
     QCOMPARE(cartella.entryList({QStringLiteral("zentovo-*")}, QDir::Files | QDir::Hidden), QStringList());
+}
+
+// A file that cannot be written is said once, and nothing is left under its name; a dialog
+// cancelled writes nothing and says nothing.
+void TestRiepilogo::fileNonScritti()
+{
+    FinestraZentovo f(riempi);
+    f.finestra->menuGriglia().impostaSceltaFile(f.messaggi);
+    f.finestra->menuGriglia().impostaSceltaStampante(f.messaggi);
+    f.finestra->show();
+    const QString manca = f.prova.cartella() + QStringLiteral("/manca/riepilogo");
+    QVERIFY(conRiepilogo(f, [&](frmRiepilogoAnno *finestra) {
+        f.messaggi.fileScelto.clear();
+        QTest::mouseClick(finestra->controlli().cmdCsv, Qt::LeftButton);
+        QTest::mouseClick(finestra->controlli().cmdPdf, Qt::LeftButton);
+        f.messaggi.stampanteScelta = false;
+        QTest::mouseClick(finestra->controlli().cmdStampa, Qt::LeftButton);
+        QVERIFY(f.messaggi.mostrati.isEmpty());
+
+        f.messaggi.fileScelto = manca + QStringLiteral(".csv");
+        QTest::mouseClick(finestra->controlli().cmdCsv, Qt::LeftButton);
+        f.messaggi.fileScelto = manca + QStringLiteral(".pdf");
+        QTest::mouseClick(finestra->controlli().cmdPdf, Qt::LeftButton);
+    }));
+    QCOMPARE(f.messaggi.mostrati.size(), 2);
+    QVERIFY(f.messaggi.mostrati[0].testo.startsWith(QStringLiteral("Impossibile scrivere il file\r")));
+    QCOMPARE(f.messaggi.mostrati[1].testo, QStringLiteral("Errore sulla stampante!"));
+    QVERIFY(!QFile::exists(manca + QStringLiteral(".csv")) && !QFile::exists(manca + QStringLiteral(".pdf")));
+    QCOMPARE(QDir(f.prova.cartella()).entryList({QStringLiteral("zentovo-*")}, QDir::Files | QDir::Hidden),
+             QStringList());
 }
 
 // The chart draws what the table shows: a pair of bars and a point of the line per month.
