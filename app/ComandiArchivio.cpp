@@ -9,9 +9,11 @@
 #include "cassa/CopieArchivio.h"
 #include "cassa/EsportazioneCsv.h"
 #include "cassa/MeseRegistro.h"
+#include "cassa/RiepilogoAnno.h"
 #include "core/Calendario.h"
 #include "core/SostituzioneFile.h"
 #include "print/StampaMese.h"
+#include "print/StampaRiepilogo.h"
 #include "print/SuperficieStampa.h"
 #include "print/SuperficieStampante.h"
 #include "store/ControlloIntegrita.h"
@@ -199,6 +201,40 @@ void StampaPdfDaRiga(const QString &archivio, const QString &periodo, const QStr
             DisegnaMese(superficie, dati);
         } catch (const ErroreStampante &) {
             superficie.abbandona();
+            throw fileNonScritto(file);
+        }
+    }
+    if (!provvisorio.sostituisci(file))
+        throw fileNonScritto(file);
+}
+
+void RiepilogoPdfDaRiga(const QString &archivio, const QString &anno, const QString &file)
+{
+    if (!QRegularExpression(QStringLiteral("^\\d{4}$")).match(anno).hasMatch())
+        throw ErroreComando(QStringLiteral("anno non valido: «%1»; si attende ANNO, per esempio 2004.").arg(anno));
+    const Periodo p = leggiPeriodo(archivio, anno, false);
+    controllaUscita(archivio, file);
+    const std::unique_ptr<ArchivioDati> a = apri(archivio);
+    RiepilogoAnno riepilogo;
+    try {
+        riepilogo = CalcolaRiepilogoAnno(*a, p.dal.year());
+    } catch (const ErroreArchivio &errore) {
+        throw erroreArchivio(archivio, errore);
+    } catch (const ErroreImporto &) {
+        throw ErroreComando(QStringLiteral("i totali dell'anno %1 escono dall'intervallo degli importi.").arg(anno));
+    }
+    // As the overview's PDF button writes it: beside the file asked for, taking its name whole.
+    FileProvvisorio provvisorio(file, "zentovo-stampa-", QStringLiteral(".pdf"));
+    if (!provvisorio.valido())
+        throw fileNonScritto(file);
+    {
+        QPrinter stampante(QPrinter::HighResolution);
+        PreparaFoglioRiepilogo(stampante);
+        stampante.setOutputFormat(QPrinter::PdfFormat);
+        stampante.setOutputFileName(provvisorio.percorso());
+        try {
+            DisegnaRiepilogo(stampante, riepilogo);
+        } catch (const ErroreStampante &) {
             throw fileNonScritto(file);
         }
     }

@@ -24,6 +24,9 @@ private:
 void EsportaCsvDaRiga(const QString &archivio, const QString &periodo, const QString &file);
 // --stampa-pdf ANNO-MESE FILE: the month book drawn by the print into a PDF file.
 void StampaPdfDaRiga(const QString &archivio, const QString &periodo, const QString &file);
+// --riepilogo ANNO FILE: the year overview, table and chart, drawn by its print into a PDF file.
+// Needs the widget application.
+void RiepilogoPdfDaRiga(const QString &archivio, const QString &anno, const QString &file);
 // --copia FILE: a checked copy of the archive (CopiaArchivio).
 void CopiaDaRiga(const QString &archivio, const QString &file);
 // --verifica: SQLite's quick check and the month totals against the entries, reported on

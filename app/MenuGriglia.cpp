@@ -2,7 +2,9 @@
 
 #include "DatiStampa.h"
 #include "cassa/EsportazioneCsv.h"
+#include "cassa/RiepilogoAnno.h"
 #include "controls/Centratura.h"
+#include "frmRiepilogoAnno.h"
 #include "print/StampaMese.h"
 #include "print/SuperficieStampante.h"
 
@@ -24,6 +26,7 @@ MenuGriglia::MenuGriglia(ArchivioDati &archivio, Messaggi &messaggi, VistaMese &
         void (MenuGriglia::*azione)();
     } voci[] = {{"Esporta il mese in CSV…", &MenuGriglia::esportaMese},
                 {"Esporta l'anno in CSV…", &MenuGriglia::esportaAnno},
+                {"Riepilogo dell'anno…", &MenuGriglia::riepilogo},
                 {"Anteprima di stampa…", &MenuGriglia::anteprima}};
     for (const auto &voce : voci)
         connect(menu->addAction(QString::fromUtf8(voce.testo)), &QAction::triggered, this, voce.azione);
@@ -100,4 +103,28 @@ void MenuGriglia::anteprima()
     // out, as it is shown, and its frame only once the window manager has given it one.
     CentraDopoMostrata(&anteprima);
     anteprima.exec();
+}
+
+void MenuGriglia::riepilogo()
+{
+    const int anno = m_vista.mese().primoGiorno().year();
+    RiepilogoAnno figure;
+    QString errore;
+    {
+        CursoreAttesa attesa(m_messaggi);
+        try {
+            figure = CalcolaRiepilogoAnno(m_archivio, anno);
+        } catch (const ErroreArchivio &e) {
+            errore = TestoErroreTabella(QStringLiteral("Zentovo"), e.codice());
+        } catch (const ErroreImporto &e) {
+            errore = QStringLiteral("Errore non gestito. Codice: %1").arg(CodiceErrore(e));
+        }
+    }
+    // Figures read only in part would look like a year: none are shown.
+    if (!errore.isEmpty()) {
+        m_messaggi.avvisa(errore, titolo(), Messaggi::Icona::Esclamazione);
+        return;
+    }
+    frmRiepilogoAnno finestra(figure, m_messaggi, *m_sceltaStampante, *m_sceltaFile, m_finestra);
+    finestra.exec();
 }

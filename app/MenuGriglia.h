@@ -2,6 +2,7 @@
 
 #include "controls/SceltaFile.h"
 #include "core/Messaggi.h"
+#include "print/SceltaStampante.h"
 #include "register/VistaMese.h"
 #include "store/ArchivioDati.h"
 
@@ -12,8 +13,8 @@ class QAction;
 class QMenu;
 
 // The month grid's context menu: the month or the year shown written as CSV (EsportazioneCsv)
-// into a file chosen in the save dialog, and the print preview of the month, drawn by the print
-// itself, from which the user can print.
+// into a file chosen in the save dialog, the print preview of the month, drawn by the print
+// itself, from which the user can print, and the overview of the year shown (frmRiepilogoAnno).
 class MenuGriglia : public QObject {
     Q_OBJECT
 
@@ -23,6 +24,8 @@ public:
 
     // The save dialog: the system's unless a test gives its own.
     void impostaSceltaFile(SceltaFile &scelta) { m_sceltaFile = &scelta; }
+    // The print dialog of the year overview: the system's unless a test gives its own.
+    void impostaSceltaStampante(SceltaStampante &scelta) { m_sceltaStampante = &scelta; }
 
     // An entry that opens another window, first in the menu.
     void aggiungiVoce(QAction *azione);
@@ -30,6 +33,7 @@ public:
     void esportaMese();
     void esportaAnno();
     void anteprima();
+    void riepilogo();
 
 private:
     void esporta(QDate dal, QDate al, const QString &titolo, const QString &nomeProposto);
@@ -42,4 +46,6 @@ private:
     QMenu *m_menu = nullptr;
     SceltaFileQt m_dialogoFile;
     SceltaFile *m_sceltaFile = &m_dialogoFile;
+    SceltaStampanteQt m_dialogoStampa;
+    SceltaStampante *m_sceltaStampante = &m_dialogoStampa;
 };

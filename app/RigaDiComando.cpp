@@ -5,6 +5,7 @@
 #include "ComandiArchivio.h"
 #include "core/Calendario.h"
 
+#include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
@@ -21,6 +22,7 @@ namespace {
 const QString archivio = QStringLiteral("archivio");
 const QString esportaCsv = QStringLiteral("esporta-csv");
 const QString stampaPdf = QStringLiteral("stampa-pdf");
+const QString riepilogo = QStringLiteral("riepilogo");
 const QString copia = QStringLiteral("copia");
 const QString verifica = QStringLiteral("verifica");
 const QString importaJet = QStringLiteral("importa-jet");
@@ -43,6 +45,9 @@ void preparaOpzioni(QCommandLineParser &parser)
          QStringLiteral("ANNO[-MESE]")},
         {stampaPdf, QStringLiteral("Stampa il libro di cassa del mese (2004-03) nel file PDF dato dopo."),
          QStringLiteral("ANNO-MESE")},
+        {riepilogo,
+         QStringLiteral("Stampa il riepilogo dell'anno (2004), tabella dei mesi e grafico, nel file PDF dato dopo."),
+         QStringLiteral("ANNO")},
         {copia, QStringLiteral("Scrive nel FILE una copia verificata dell'archivio."), QStringLiteral("FILE")},
         {verifica, QStringLiteral("Controlla l'integrità dell'archivio e i totali dei mesi; esce con 0 solo se "
                                   "l'archivio è in ordine.")},
@@ -60,7 +65,7 @@ void preparaOpzioni(QCommandLineParser &parser)
         {{QStringLiteral("v"), versione}, QStringLiteral("Mostra la versione del programma.")},
     });
     parser.addPositionalArgument(QStringLiteral("FILE"),
-                                 QStringLiteral("Il file da scrivere, con --esporta-csv e --stampa-pdf."));
+                                 QStringLiteral("Il file da scrivere, con --esporta-csv, --stampa-pdf e --riepilogo."));
 }
 
 // Qt writes the help's headings in English unless its translations are loaded.
@@ -112,11 +117,12 @@ int eseguiComando(const QCommandLineParser &parser)
         return 0;
     }
     QStringList comandi;
-    for (const QString &comando : {esportaCsv, stampaPdf, copia, verifica, importaJet, ripristina})
+    for (const QString &comando : {esportaCsv, stampaPdf, riepilogo, copia, verifica, importaJet, ripristina})
         if (parser.isSet(comando))
             comandi << comando;
     const QStringList file = parser.positionalArguments();
-    const bool conFile = comandi.size() == 1 && (comandi.first() == esportaCsv || comandi.first() == stampaPdf);
+    const bool conFile = comandi.size() == 1 && (comandi.first() == esportaCsv || comandi.first() == stampaPdf ||
+                                                 comandi.first() == riepilogo);
     QString errore;
     if (comandi.size() > 1)
         errore = QStringLiteral("un solo comando alla volta: --%1.").arg(comandi.join(QStringLiteral(", --")));
@@ -137,6 +143,8 @@ int eseguiComando(const QCommandLineParser &parser)
             EsportaCsvDaRiga(percorso, parser.value(esportaCsv), file.first());
         else if (parser.isSet(stampaPdf))
             StampaPdfDaRiga(percorso, parser.value(stampaPdf), file.first());
+        else if (parser.isSet(riepilogo))
+            RiepilogoPdfDaRiga(percorso, parser.value(riepilogo), file.first());
         else if (parser.isSet(copia))
             CopiaDaRiga(percorso, parser.value(copia));
         else if (parser.isSet(importaJet) || parser.isSet(ripristina)) {
@@ -184,10 +192,19 @@ int RigaDiComando::esegui(int argc, char **argv) const
     qInstallMessageHandler(silenzio);
     // No window is shown, so no command needs a display: the PDF is drawn with the print's fonts
     // on the offscreen platform, every other command without any window system at all.
-    const bool stampa = std::any_of(argv + 1, argv + argc,
-                                    [](const char *argomento) { return qstrncmp(argomento, "--stampa-pdf", 12) == 0; });
+    // The overview's chart is a graphics widget, which needs the widget application.
+    const auto chiesto = [argc, argv](const char *opzione) {
+        return std::any_of(argv + 1, argv + argc, [opzione](const char *argomento) {
+            return qstrncmp(argomento, opzione, qstrlen(opzione)) == 0;
+        });
+    };
+    const bool stampa = chiesto("--stampa-pdf");
+    const bool grafico = chiesto("--riepilogo");
     std::unique_ptr<QCoreApplication> app;
-    if (stampa) {
+    if (grafico) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QApplication>(argc, argv);
+    } else if (stampa) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QGuiApplication>(argc, argv);
     } else {

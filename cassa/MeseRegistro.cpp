@@ -79,8 +79,7 @@ void MeseRegistro::carica(ArchivioDati &archivio, QDate primoGiorno, const std::
         v.leggiImporto(riga.imponibileIva(), v.imponibileIva, Voce::ImponibileNullo);
         v.dataDocumento = riga.dataDocumento().value_or(QDate());
         // A null amount is an empty cell and adds nothing.
-        m_totali.entrateMese += v.entrate.alCentesimo();
-        m_totali.usciteMese += v.uscite.alCentesimo();
+        m_totali.aggiungiVoce(v.entrate, v.uscite);
         accoda(v, riga.operazioneUtf8(), riga.codiceIvaUtf8());
         if (--daAvvisare == 0) {
             daAvvisare = 5;

@@ -5,11 +5,8 @@
 
 std::array<QString, 8> TotaliRegistro::testi() const
 {
-    const Importo entrateGenerali = entrateMese + entratePrecedenti;
-    const Importo usciteGenerali = usciteMese + uscitePrecedenti;
-    const Importo valori[] = {
-        entrateMese,      usciteMese,      entrateMese - usciteMese, entratePrecedenti,
-        uscitePrecedenti, entrateGenerali, usciteGenerali,           entrateGenerali - usciteGenerali};
+    const Importo valori[] = {entrateMese,      usciteMese,        saldoMese(),      entratePrecedenti,
+                              uscitePrecedenti, entrateGenerali(), usciteGenerali(), saldo()};
     std::array<QString, 8> testi;
     for (size_t i = 0; i < testi.size(); ++i)
         testi[i] = AllineaADestra(FormattaNumero(valori[i], u"##,###,###,##0.00"), 14);

@@ -14,6 +14,20 @@ struct TotaliRegistro {
     Importo entratePrecedenti;
     Importo uscitePrecedenti;
 
+    // One entry of the month counted as the grid shows it: each amount at two decimals, a null
+    // amount given as 0.
+    void aggiungiVoce(Importo entrate, Importo uscite)
+    {
+        entrateMese += entrate.alCentesimo();
+        usciteMese += uscite.alCentesimo();
+    }
+
+    // The figures of the totals area; a sum beyond the currency range raises ErroreImporto.
+    Importo saldoMese() const { return entrateMese - usciteMese; }
+    Importo entrateGenerali() const { return entrateMese + entratePrecedenti; }
+    Importo usciteGenerali() const { return usciteMese + uscitePrecedenti; }
+    Importo saldo() const { return entrateGenerali() - usciteGenerali(); }
+
     // The eight texts of the totals area, right-aligned in 14 characters, in the order:
     // month receipts, payments, balance; receipts and payments brought forward; general
     // receipts, payments, balance.

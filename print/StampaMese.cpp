@@ -138,12 +138,12 @@ private:
     int PosizioneY = 0;
 };
 
-void AvvisaErrore(Messaggi &messaggi)
+} // namespace
+
+void AvvisaErroreStampante(Messaggi &messaggi)
 {
     messaggi.avvisa(QStringLiteral("Errore sulla stampante!"), QStringLiteral("STAMPA"), Messaggi::Icona::Esclamazione);
 }
-
-} // namespace
 
 void DisegnaMese(SuperficieStampa &superficie, const DatiStampaMese &dati)
 {
@@ -159,7 +159,7 @@ bool EseguiStampa(Messaggi &messaggi, SuperficieStampa &superficie, const DatiSt
     } catch (const std::exception &) {
         // The hourglass is already gone: the pointer is normal before the message.
         superficie.abbandona();
-        AvvisaErrore(messaggi);
+        AvvisaErroreStampante(messaggi);
         return false;
     }
 }
@@ -179,7 +179,7 @@ bool StampaMese(Messaggi &messaggi, SceltaStampante &scelta, const DatiStampaMes
 bool StampaMese(Messaggi &messaggi, SceltaStampante &scelta, const DatiStampaMese &dati, QPrinter &stampante)
 {
     if (!scelta.scegliStampante(stampante)) {
-        AvvisaErrore(messaggi);
+        AvvisaErroreStampante(messaggi);
         return false;
     }
     return StampaNelFileIntero(messaggi, stampante, [&] {
@@ -205,7 +205,7 @@ bool StampaNelFileIntero(Messaggi &messaggi, QPrinter &stampante, const std::fun
         return stampato;
     stampante.setOutputFileName(file);
     if (stampato && !provvisorio->sostituisci(file)) {
-        AvvisaErrore(messaggi);
+        AvvisaErroreStampante(messaggi);
         return false;
     }
     return stampato;

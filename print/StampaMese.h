@@ -43,6 +43,9 @@ bool StampaMese(Messaggi &messaggi, SceltaStampante &scelta, const DatiStampaMes
 // The same on a printer set up by the caller (its output file, for example).
 bool StampaMese(Messaggi &messaggi, SceltaStampante &scelta, const DatiStampaMese &dati, QPrinter &stampante);
 
+// How a print that failed is told to the user.
+void AvvisaErroreStampante(Messaggi &messaggi);
+
 // Runs `stampa`, a job on `stampante`. Into a PDF file, the file takes its name only when whole:
 // the job writes a temporary file beside it. False when the job failed (it has said so) or the
 // file could not take its name (said here).

@@ -451,7 +451,8 @@ void TestUsoTastiera::menuGrigliaDaTastiera()
 
     QCOMPARE(voci,
              QStringList({QString::fromUtf8("Cerca registrazioni…"), QString::fromUtf8("Esporta il mese in CSV…"),
-                          QString::fromUtf8("Esporta l'anno in CSV…"), QString::fromUtf8("Anteprima di stampa…")}));
+                          QString::fromUtf8("Esporta l'anno in CSV…"), QString::fromUtf8("Riepilogo dell'anno…"),
+                          QString::fromUtf8("Anteprima di stampa…")}));
     QVERIFY(scarto);
     QVERIFY2(qAbs(scarto->x()) <= 1 && qAbs(scarto->y()) <= 1,
              qPrintable(QString("%1,%2").arg(scarto->x()).arg(scarto->y())));
