@@ -485,7 +485,7 @@ void TestUsoTastiera::menuGrigliaRiaperto()
     QCOMPARE(aperti.size(), 2);
     QVERIFY(aperti[0]);
     QCOMPARE(aperti[0], aperti[1]);
-    QCOMPARE(aperti[1]->actions().size(), 4);
+    QCOMPARE(aperti[1]->actions().size(), 5);
 }
 
 QTEST_MAIN(TestUsoTastiera)
