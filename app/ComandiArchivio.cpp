@@ -31,6 +31,8 @@
 
 #include <sqlite3.h>
 
+#include <functional>
+
 namespace {
 
 QString nativo(const QString &percorso)
@@ -156,6 +158,29 @@ Periodo leggiPeriodo(const QString &archivio, const QString &testo, bool meseNec
     return {dal, conMese ? dal.addMonths(1) : dal.addYears(1)};
 }
 
+// A PDF drawn by `disegna` on a printer `prepara` sets up, written beside `file`, whose name it
+// takes only when whole; a drawing the printer gave up leaves `file` as it was.
+void scriviPdf(const QString &file, const std::function<void(QPrinter &)> &prepara,
+               const std::function<void(QPrinter &)> &disegna)
+{
+    FileProvvisorio provvisorio(file, "zentovo-stampa-", QStringLiteral(".pdf"));
+    if (!provvisorio.valido())
+        throw fileNonScritto(file);
+    {
+        QPrinter stampante(QPrinter::HighResolution);
+        prepara(stampante);
+        stampante.setOutputFormat(QPrinter::PdfFormat);
+        stampante.setOutputFileName(provvisorio.percorso());
+        try {
+            disegna(stampante);
+        } catch (const ErroreStampante &) {
+            throw fileNonScritto(file);
+        }
+    }
+    if (!provvisorio.sostituisci(file))
+        throw fileNonScritto(file);
+}
+
 } // namespace
 
 void EsportaCsvDaRiga(const QString &archivio, const QString &periodo, const QString &file)
@@ -186,26 +211,16 @@ void StampaPdfDaRiga(const QString &archivio, const QString &periodo, const QStr
     } catch (const ErroreImporto &) {
         throw ErroreComando(QStringLiteral("i totali del mese %1 escono dall'intervallo degli importi.").arg(periodo));
     }
-    // The printer the print button would use, writing into a PDF file beside the one asked for,
-    // which takes its name only when whole.
-    FileProvvisorio provvisorio(file, "zentovo-stampa-", QStringLiteral(".pdf"));
-    if (!provvisorio.valido())
-        throw fileNonScritto(file);
-    {
-        QPrinter stampante(QPrinter::HighResolution);
-        PreparaFoglioMese(stampante);
-        stampante.setOutputFormat(QPrinter::PdfFormat);
-        stampante.setOutputFileName(provvisorio.percorso());
+    // The printer the print button would use.
+    scriviPdf(file, PreparaFoglioMese, [&dati](QPrinter &stampante) {
         SuperficieStampante superficie(stampante);
         try {
             DisegnaMese(superficie, dati);
         } catch (const ErroreStampante &) {
             superficie.abbandona();
-            throw fileNonScritto(file);
+            throw;
         }
-    }
-    if (!provvisorio.sostituisci(file))
-        throw fileNonScritto(file);
+    });
 }
 
 void RiepilogoPdfDaRiga(const QString &archivio, const QString &anno, const QString &file)
@@ -223,23 +238,9 @@ void RiepilogoPdfDaRiga(const QString &archivio, const QString &anno, const QStr
     } catch (const ErroreImporto &) {
         throw ErroreComando(QStringLiteral("i totali dell'anno %1 escono dall'intervallo degli importi.").arg(anno));
     }
-    // As the overview's PDF button writes it: beside the file asked for, taking its name whole.
-    FileProvvisorio provvisorio(file, "zentovo-stampa-", QStringLiteral(".pdf"));
-    if (!provvisorio.valido())
-        throw fileNonScritto(file);
-    {
-        QPrinter stampante(QPrinter::HighResolution);
-        PreparaFoglioRiepilogo(stampante);
-        stampante.setOutputFormat(QPrinter::PdfFormat);
-        stampante.setOutputFileName(provvisorio.percorso());
-        try {
-            DisegnaRiepilogo(stampante, riepilogo);
-        } catch (const ErroreStampante &) {
-            throw fileNonScritto(file);
-        }
-    }
-    if (!provvisorio.sostituisci(file))
-        throw fileNonScritto(file);
+    // As the overview's PDF button writes it.
+    scriviPdf(file, PreparaFoglioRiepilogo,
+              [&riepilogo](QPrinter &stampante) { DisegnaRiepilogo(stampante, riepilogo); });
 }
 
 void CopiaDaRiga(const QString &archivio, const QString &file)

@@ -65,13 +65,7 @@ QVariant ModelloGrigliaMese::data(const QModelIndex &indice, int ruolo) const
         return int(ColonneGriglia[size_t(indice.column())].allineamento | Qt::AlignVCenter);
     if (ruolo != Qt::DisplayRole)
         return QVariant();
-    // On screen the padding would only push a right-aligned number away from its edge.
-    QString testo = testoCella(indice.row(), indice.column());
-    qsizetype fine = testo.size();
-    while (fine > 0 && testo.at(fine - 1) == u' ')
-        --fine;
-    testo.truncate(fine);
-    return testo;
+    return TestoAVideo(testoCella(indice.row(), indice.column()));
 }
 
 QVariant ModelloGrigliaMese::headerData(int sezione, Qt::Orientation orientamento, int ruolo) const

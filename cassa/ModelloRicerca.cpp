@@ -89,13 +89,7 @@ QVariant ModelloRicerca::data(const QModelIndex &indice, int ruolo) const
         return int(ColonneRicerca[size_t(indice.column())].allineamento | Qt::AlignVCenter);
     if (ruolo != Qt::DisplayRole)
         return QVariant();
-    // On screen the padding would only push a right-aligned number away from its edge.
-    QString testo = testoCella(indice.row(), indice.column());
-    qsizetype fine = testo.size();
-    while (fine > 0 && testo.at(fine - 1) == u' ')
-        --fine;
-    testo.truncate(fine);
-    return testo;
+    return TestoAVideo(testoCella(indice.row(), indice.column()));
 }
 
 QVariant ModelloRicerca::headerData(int sezione, Qt::Orientation orientamento, int ruolo) const

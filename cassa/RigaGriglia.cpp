@@ -22,3 +22,12 @@ QString RigaGriglia::cella(const RegistrazioneCassa &r, Colonna colonna)
     }
     return QString();
 }
+
+QString TestoAVideo(QString testo)
+{
+    qsizetype fine = testo.size();
+    while (fine > 0 && testo.at(fine - 1) == u' ')
+        --fine;
+    testo.truncate(fine);
+    return testo;
+}

@@ -26,3 +26,7 @@ struct RigaGriglia {
     // The five cells of the grid row, in column order.
     QStringList celle() const { return {data, operazione, entrate, uscite, numero}; }
 };
+
+// A cell's text on screen: the padding kept for the copy and the print would only push a
+// right-aligned number away from its edge.
+QString TestoAVideo(QString testo);
