@@ -21,6 +21,8 @@
 #include <QStandardPaths>
 #include <QTableView>
 
+#include <memory>
+
 frmRiepilogoAnno::frmRiepilogoAnno(const RiepilogoAnno &riepilogo, Messaggi &messaggi, SceltaStampante &sceltaStampante,
                                    SceltaFile &sceltaFile, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
@@ -53,6 +55,8 @@ frmRiepilogoAnno::frmRiepilogoAnno(const RiepilogoAnno &riepilogo, Messaggi &mes
     tabella->setAccessibleName(QStringLiteral("Mesi dell'anno %1").arg(riepilogo.anno));
     tabella->setCurrentIndex(m_modello.index(0, 0));
 
+    // The view lets go of the empty chart it was made with: it is deleted here.
+    const std::unique_ptr<QChart> vuoto(m_c.grfRiepilogo->chart());
     m_c.grfRiepilogo->setChart(CreaGraficoRiepilogo(riepilogo));
     m_c.grfRiepilogo->setRenderHint(QPainter::Antialiasing);
     m_c.grfRiepilogo->setAccessibleName(
