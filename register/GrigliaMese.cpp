@@ -1,5 +1,6 @@
 #include "GrigliaMese.h"
 
+#include "controls/DelegatoTesto.h"
 #include "core/Twip.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@ GrigliaMese::GrigliaMese(QWidget *parent) : QTableView(parent)
     setTabKeyNavigation(false);
     setWordWrap(false);
     setTextElideMode(Qt::ElideNone);
+    setItemDelegate(new DelegatoTesto(this));
     // Scrolls by whole rows whatever the style prefers: the scroll bar's value is the first
     // visible row, which the grid keeps across a delete or a change.
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);

@@ -6,6 +6,7 @@
 #include "controls/CampoData.h"
 #include "controls/CaratteriSchermo.h"
 #include "controls/Centratura.h"
+#include "controls/DelegatoTesto.h"
 #include "controls/FormattazioneCampi.h"
 #include "controls/ValutaBox.h"
 #include "core/Formato.h"
@@ -16,6 +17,7 @@
 #include <QDialog>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -23,6 +25,8 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTest>
 #include <QWindow>
 
@@ -143,6 +147,8 @@ private slots:
     void modoSfondo();
     void centraDopoMostrata_data();
     void centraDopoMostrata();
+    void delegatoTestoComeLoStile_data();
+    void delegatoTestoComeLoStile();
 
 private:
     void colonne();
@@ -894,6 +900,83 @@ void TestControls::centraDopoMostrata()
     const QPoint scarto = dialogo.frameGeometry().center() - principale.frameGeometry().center();
     QVERIFY2(qAbs(scarto.x()) <= 1 && qAbs(scarto.y()) <= 1,
              qPrintable(QString("%1,%2").arg(scarto.x()).arg(scarto.y())));
+}
+
+void TestControls::delegatoTestoComeLoStile_data()
+{
+    QTest::addColumn<QString>("carattere");
+    QTest::addColumn<int>("punti");
+    QTest::addColumn<bool>("attiva");
+    QTest::addColumn<bool>("abilitata");
+    QTest::newRow("griglia del mese") << "Courier New" << 9 << true << true;
+    QTest::newRow("finestra non attiva") << "Courier New" << 9 << false << true;
+    QTest::newRow("disabilitata") << "Courier New" << 9 << true << false;
+    QTest::newRow("carattere proporzionale") << "Sans Serif" << 11 << true << true;
+}
+
+// Every kind of cell the month grid shows, drawn by the fast delegate and by the style's own
+// item drawing, must come out as the same pixels: the fast path may never move a glyph.
+void TestControls::delegatoTestoComeLoStile()
+{
+    QFETCH(QString, carattere);
+    QFETCH(int, punti);
+    QFETCH(bool, attiva);
+    QFETCH(bool, abilitata);
+
+    const QStringList testi = {
+        QStringLiteral("15/12/2026"),
+        QStringLiteral("Incasso giornaliero è più caro dell'àncora"),
+        QStringLiteral("1.234.567,89"),
+        QString(),
+        QStringLiteral("-0,01"),
+        QStringLiteral("Una descrizione molto più lunga della colonna che la deve mostrare tutta"),
+        QStringLiteral("due\x2028righe"),
+        QStringLiteral("€ 12,50  ")};
+    const Qt::Alignment allineamenti[] = {Qt::AlignHCenter, Qt::AlignLeft, Qt::AlignRight};
+    QStandardItemModel modello(int(testi.size()) * 2, 3);
+    for (int riga = 0; riga < modello.rowCount(); ++riga)
+        for (int colonna = 0; colonna < 3; ++colonna) {
+            QStandardItem *cella = new QStandardItem(testi[riga % testi.size()]);
+            cella->setTextAlignment(allineamenti[colonna] | Qt::AlignVCenter);
+            cella->setEditable(false);
+            modello.setItem(riga, colonna, cella);
+        }
+
+    auto disegna = [&](QAbstractItemDelegate *delegato) {
+        QTableView vista;
+        vista.setFont(QFont(carattere, punti));
+        vista.setWordWrap(false);
+        vista.setTextElideMode(Qt::ElideNone);
+        vista.setSelectionBehavior(QAbstractItemView::SelectRows);
+        vista.verticalHeader()->setDefaultSectionSize(vista.fontMetrics().height() + 4);
+        vista.setModel(&modello);
+        if (delegato)
+            vista.setItemDelegate(delegato);
+        vista.setColumnWidth(0, 97);
+        vista.setColumnWidth(1, 180);
+        vista.setColumnWidth(2, 101);
+        vista.resize(460, 420);
+        vista.setEnabled(abilitata);
+        vista.show();
+        if (attiva)
+            vista.activateWindow();
+        if (!(attiva ? QTest::qWaitForWindowActive(&vista) : QTest::qWaitForWindowExposed(&vista)))
+            return QImage();
+        // Rows selected, and the current cell with its focus frame among them.
+        vista.selectionModel()->select(QItemSelection(modello.index(2, 0), modello.index(4, 2)),
+                                       QItemSelectionModel::Select);
+        vista.selectionModel()->setCurrentIndex(modello.index(3, 1), QItemSelectionModel::NoUpdate);
+        return vista.viewport()->grab().toImage();
+    };
+    const QImage stile = disegna(nullptr);
+    DelegatoTesto delegato;
+    const QImage veloce = disegna(&delegato);
+    QVERIFY(!stile.isNull() && !veloce.isNull());
+    QCOMPARE(veloce.size(), stile.size());
+    for (int y = 0; y < stile.height(); ++y)
+        for (int x = 0; x < stile.width(); ++x)
+            if (veloce.pixel(x, y) != stile.pixel(x, y))
+                QFAIL(qPrintable(QString("pixel %1,%2 differs").arg(x).arg(y)));
 }
 
 QTEST_MAIN(TestControls)
