@@ -1,14 +1,18 @@
 #include "Avvio.h"
 #include "RigaDiComando.h"
 #include "TraduzioniQt.h"
+#include "controls/AiutoPittura.h"
 #include "controls/CampiUnaRiga.h"
 #include "controls/CaratteriSchermo.h"
 #include "controls/MessaggiQt.h"
+#include "core/OrdineLettura.h"
 #include "frmZentovo.h"
 #include "splash/frmBrelina.h"
 
 #include <QApplication>
 #include <QDir>
+
+#include <thread>
 
 namespace {
 
@@ -29,7 +33,10 @@ int main(int argc, char *argv[])
     if (riga.senzaFinestra())
         return riga.esegui(argc, argv);
     ImpostaLinguaItaliana();
+    // On another core while the window is built; joined before the program ends.
+    const std::jthread ordine(PreparaOrdineLettura);
     QApplication app(argc, argv);
+    LimitaAiutoPittura();
     QApplication::setApplicationName(QStringLiteral("Zentovo"));
     CampiSuUnaRiga(app);
     InstallaTraduzioniQt(app);

@@ -3,6 +3,7 @@
 // shown as the program is.
 #include "SpecchioFinestra.h"
 
+#include "controls/AiutoPittura.h"
 #include "controls/CaratteriSchermo.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    LimitaAiutoPittura();
     SostituisciCaratteriMancanti();
     QApplication::setFont(CarattereSchermo(QStringLiteral("MS Sans Serif"), 8.25));
     QFile file(QCoreApplication::arguments().value(1));

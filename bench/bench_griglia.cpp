@@ -8,6 +8,7 @@
 
 #include "app/frmZentovo.h"
 #include "cassa/ScritturaCassa.h"
+#include "controls/AiutoPittura.h"
 #include "register/GrigliaMese.h"
 #include "store/Istruzione.h"
 
@@ -149,6 +150,8 @@ int main(int argc, char **argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication applicazione(argc, argv);
+    // Painted as the program paints.
+    LimitaAiutoPittura();
     Banco b;
     banco = &b;
     return EseguiConfronti(argc, argv);

@@ -42,3 +42,9 @@ void OrdinaPerLettura(QStringList &testi)
     for (qsizetype i = 0; i < testi.size(); ++i)
         testi[i] = std::move(voci[size_t(i)].testo);
 }
+
+void PreparaOrdineLettura()
+{
+    // The collation's data are shared by every collator of the process, whatever its thread.
+    collatore().sortKey(QStringLiteral("a"));
+}

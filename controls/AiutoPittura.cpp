@@ -1,0 +1,8 @@
+#include "AiutoPittura.h"
+
+#include <QThreadPool>
+
+void LimitaAiutoPittura()
+{
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
+}
