@@ -1,5 +1,4 @@
 #include "ArchivioDati.h"
-
 #include "Istruzione.h"
 #include "Schema.h"
 
@@ -9,6 +8,8 @@
 #include <QTemporaryFile>
 
 #include <sqlite3.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -78,7 +79,43 @@ ArchivioDati::ArchivioDati(const QString &percorso, Accesso accesso, int attesaB
 
 ArchivioDati::~ArchivioDati()
 {
+    for (const IstruzioneLibera &libera : m_libere)
+        sqlite3_finalize(libera.istruzione);
     sqlite3_close(m_db);
+}
+
+sqlite3_stmt *ArchivioDati::prendiIstruzione(const char *sql)
+{
+    for (auto libera = m_libere.begin(); libera != m_libere.end(); ++libera) {
+        if (libera->sql == sql) {
+            sqlite3_stmt *istruzione = libera->istruzione;
+            m_libere.erase(libera);
+            return istruzione;
+        }
+    }
+    sqlite3_stmt *istruzione = nullptr;
+    if (sqlite3_prepare_v2(m_db, sql, -1, &istruzione, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(istruzione);
+        throw errore();
+    }
+    return istruzione;
+}
+
+void ArchivioDati::restituisciIstruzione(sqlite3_stmt *istruzione)
+{
+    // Texts built at run time would keep the list growing: it keeps the program's few reads.
+    constexpr size_t massimoLibere = 16;
+    const char *sql = sqlite3_sql(istruzione);
+    const bool tenuta = sqlite3_stmt_readonly(istruzione) && m_libere.size() < massimoLibere && sql &&
+                        std::none_of(m_libere.begin(), m_libere.end(),
+                                     [sql](const IstruzioneLibera &libera) { return libera.sql == sql; });
+    // A statement that stopped on a failure is prepared anew next time.
+    if (!tenuta || sqlite3_reset(istruzione) != SQLITE_OK) {
+        sqlite3_finalize(istruzione);
+        return;
+    }
+    sqlite3_clear_bindings(istruzione);
+    m_libere.push_back({sql, istruzione});
 }
 
 void ArchivioDati::apriEsistente(Accesso accesso, int attesaBloccoMs)

@@ -5,8 +5,11 @@
 #include <QString>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 // The one connection to the archive file. A missing file (no file and no link by that name) is
 // created as a new, empty archive; an existing file is used only when it is a Zentovo archive,
@@ -42,6 +45,13 @@ public:
     // go on without asking again. A `verifica` that throws refuses the write.
     void subordinaScritture(std::function<bool()> verifica);
 
+    // A prepared statement for `sql`, kept from an earlier use when there is one: a month change
+    // runs the same few reads each time. Given back, a read is kept for the next use; anything
+    // else is finalized, so that every write is prepared anew and the write gate, which the
+    // engine asks while preparing, sees each one.
+    sqlite3_stmt *prendiIstruzione(const char *sql);
+    void restituisciIstruzione(sqlite3_stmt *istruzione);
+
 private:
     void apriEsistente(Accesso accesso, int attesaBloccoMs);
     void verificaArchivio();
@@ -51,6 +61,12 @@ private:
     sqlite3 *m_db = nullptr;
     std::function<bool()> m_verifica;
     bool m_scrittureConsentite = true;
+    // Reads given back, reset and with no values bound; a few distinct texts at most.
+    struct IstruzioneLibera {
+        std::string sql;
+        sqlite3_stmt *istruzione;
+    };
+    std::vector<IstruzioneLibera> m_libere;
 };
 
 // The five tables of an archive, and its marks, written into the empty file `percorso`.

@@ -47,15 +47,13 @@ std::optional<QDate> LeggiDataArchivio(QByteArrayView testo)
     return QDate::fromJulianDay(giorno + (153 * m + 2) / 5 + 365 * y + y / 4 - y / 100 + y / 400 - 32045);
 }
 
-Istruzione::Istruzione(ArchivioDati &archivio, const char *sql) : m_archivio(archivio)
-{
-    if (sqlite3_prepare_v2(archivio.connessione(), sql, -1, &m_stmt, nullptr) != SQLITE_OK)
-        throw archivio.errore();
-}
+Istruzione::Istruzione(ArchivioDati &archivio, const char *sql)
+    : m_archivio(archivio), m_stmt(archivio.prendiIstruzione(sql))
+{}
 
 Istruzione::~Istruzione()
 {
-    sqlite3_finalize(m_stmt);
+    m_archivio.restituisciIstruzione(m_stmt);
 }
 
 Istruzione &Istruzione::lega(int indice, qint64 valore)

@@ -88,6 +88,7 @@ private slots:
     void copiaCheNonPrendeIlNome();
     void scrittureSubordinate_data();
     void scrittureSubordinate();
+    void istruzioniRiprese();
 };
 
 void TestStore::archivioNuovo()
@@ -448,6 +449,8 @@ void TestStore::scrittureSubordinate()
     QFETCH(int, risposta);
     QFETCH(bool, scritta);
     ArchivioProva prova;
+    // The same write, prepared before the gate was set, must not slip past it afterwards.
+    AggiungiContoUtilizzato(prova.archivio(), QStringLiteral("Prima"));
     prova.archivio().subordinaScritture([risposta]() -> bool {
         if (risposta == 2)
             throw std::runtime_error("controllo interrotto");
@@ -460,10 +463,51 @@ void TestStore::scrittureSubordinate()
         QVERIFY(!scritta);
         QCOMPARE(errore.codice(), SQLITE_AUTH);
     }
-    QCOMPARE(LeggiContiUtilizzati(prova.archivio()).size(), scritta ? 1 : 0);
+    QCOMPARE(LeggiContiUtilizzati(prova.archivio()).size(), scritta ? 2 : 1);
     prova.archivio().subordinaScritture([] { return true; });
     AggiungiContoUtilizzato(prova.archivio(), QStringLiteral("Spesa"));
-    QCOMPARE(LeggiContiUtilizzati(prova.archivio()).size(), scritta ? 2 : 1);
+    QCOMPARE(LeggiContiUtilizzati(prova.archivio()).size(), scritta ? 3 : 2);
+}
+
+// A read kept prepared for its next use starts that use as a new one: nothing bound, no row
+// pending, no lock held on the file meanwhile; two uses of one text at once stay apart.
+void TestStore::istruzioniRiprese()
+{
+    ArchivioProva prova;
+    ArchivioDati &a = prova.archivio();
+    {
+        Istruzione q(a, "SELECT ?1");
+        q.lega(1, qint64(5));
+        QVERIFY(q.passo());
+    }
+    {
+        Istruzione q(a, "SELECT ?1");
+        QVERIFY(q.passo());
+        QVERIFY(q.nullo(0));
+    }
+    {
+        Istruzione prima(a, "SELECT ?1");
+        Istruzione seconda(a, "SELECT ?1");
+        prima.lega(1, qint64(1));
+        seconda.lega(1, qint64(2));
+        QVERIFY(prima.passo() && seconda.passo());
+        QCOMPARE(prima.intero(0), 1);
+        QCOMPARE(seconda.intero(0), 2);
+    }
+    for (const char *conto : {"Incasso", "Spesa", "Vendita"})
+        AggiungiContoUtilizzato(a, QString::fromLatin1(conto));
+    {
+        Istruzione q(a, "SELECT \"Descrizione conto\" FROM \"Conti Utilizzati\"");
+        QVERIFY(q.passo());
+    }
+    // Another program writing the file finds no read left open.
+    ArchivioDati altra(prova.percorso(), ArchivioDati::Accesso::LetturaScrittura, 200);
+    AggiungiContoUtilizzato(altra, QStringLiteral("Affitto"));
+    Istruzione q(a, "SELECT \"Descrizione conto\" FROM \"Conti Utilizzati\"");
+    int conti = 0;
+    while (q.passo())
+        ++conti;
+    QCOMPARE(conti, 4);
 }
 
 #include "tst_store.moc"
