@@ -79,9 +79,17 @@ ArchivioDati::ArchivioDati(const QString &percorso, Accesso accesso, int attesaB
 
 ArchivioDati::~ArchivioDati()
 {
+    chiudi();
+}
+
+void ArchivioDati::chiudi()
+{
+    // A statement still prepared would keep the connection, and the file, open.
     for (const IstruzioneLibera &libera : m_libere)
         sqlite3_finalize(libera.istruzione);
+    m_libere.clear();
     sqlite3_close(m_db);
+    m_db = nullptr;
 }
 
 sqlite3_stmt *ArchivioDati::prendiIstruzione(const char *sql)
@@ -139,8 +147,7 @@ void ArchivioDati::apriEsistente(Accesso accesso, int attesaBloccoMs)
         // The file may sit on a shared folder: rollback journal, every write on disk.
         esegui("PRAGMA synchronous = FULL");
     } catch (...) {
-        sqlite3_close(m_db);
-        m_db = nullptr;
+        chiudi();
         throw;
     }
 }

@@ -54,6 +54,7 @@ public:
 
 private:
     void apriEsistente(Accesso accesso, int attesaBloccoMs);
+    void chiudi();
     void verificaArchivio();
     static int autorizza(void *archivio, int azione, const char *, const char *, const char *, const char *);
 

@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -37,6 +38,18 @@ void creaSqlite(const QString &percorso, const char *sql)
     QCOMPARE(sqlite3_open(QFile::encodeName(percorso).constData(), &db), SQLITE_OK);
     QCOMPARE(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);
+}
+
+// The program's own descriptors open on `percorso`.
+int descrittoriAperti(const QString &percorso)
+{
+    const QString vero = QFileInfo(percorso).canonicalFilePath();
+    int aperti = 0;
+    for (const QFileInfo &descrittore :
+         QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        if (descrittore.symLinkTarget() == vero)
+            ++aperti;
+    return aperti;
 }
 
 int codiceApertura(const QString &percorso, int attesaMs = 3000)
@@ -145,6 +158,8 @@ void TestStore::fileNonArchivio()
     QCOMPARE(codiceApertura(percorso), codice);
     QCOMPARE(ImprontaFile(percorso), prima);
     QCOMPARE(QDir(cartella.path()).entryList(QDir::Files), QStringList{"ZENTOVO.MDB"});
+    // A file refused is let go of.
+    QCOMPARE(descrittoriAperti(percorso), 0);
 }
 
 void TestStore::fileBloccato()
