@@ -1,4 +1,5 @@
 #include "ArchivioDati.h"
+
 #include "Istruzione.h"
 #include "Schema.h"
 
