@@ -45,6 +45,12 @@ QFont courier()
     return CarattereSchermo(QStringLiteral("Courier New"), 9);
 }
 
+// The first day of the month a start shows for `oggi`, the managed years ending at `ultimoAnno`.
+QDate meseDiAvvio(QDate oggi, int ultimoAnno)
+{
+    return QDate(qBound(PrimoAnnoGestito, oggi.year(), ultimoAnno), oggi.month(), 1);
+}
+
 } // namespace
 
 ValutaBox *frmZentovo::importo(QWidget *contenitore, const char *nome, PostoTwip posto)
@@ -282,7 +288,13 @@ void frmZentovo::creaBarraComandi()
     connect(m_c.cmdStampa, &QPushButton::clicked, this, &frmZentovo::cmdStampa_Click);
 }
 
-void frmZentovo::avvia(QDate oggi)
+std::unique_ptr<MeseAnticipato> frmZentovo::anticipaMeseDiAvvio(ArchivioDati &archivio, QDate oggi)
+{
+    const int ultimoAnno = ImpostazioniArchivio(archivio.percorso()).ultimoAnnoGestito();
+    return std::make_unique<MeseAnticipato>(archivio, meseDiAvvio(oggi, ultimoAnno));
+}
+
+void frmZentovo::avvia(QDate oggi, std::unique_ptr<MeseAnticipato> meseAnticipato)
 {
     setWindowTitle(QStringLiteral("Zentovo - Versione %1.%2.%3 - Archivio:%4")
                        .arg(ZENTOVO_VERSIONE_MAGGIORE)
@@ -293,7 +305,8 @@ void frmZentovo::avvia(QDate oggi)
     proponiAnnoCorrente(oggi.year());
     QComboBox *anni = m_c.mese.cmbAnno;
     QTabBar *mesi = m_c.mese.tabMesi;
-    const int anno = qBound(PrimoAnnoGestito, oggi.year(), m_anni.ultimo);
+    const QDate mese = meseDiAvvio(oggi, m_anni.ultimo);
+    const int anno = mese.year();
     {
         // The year and the month are chosen first, then the month is loaded once.
         const QSignalBlocker bloccoAnni(anni);
@@ -301,8 +314,9 @@ void frmZentovo::avvia(QDate oggi)
         for (int a = PrimoAnnoGestito; a <= m_anni.ultimo; ++a)
             anni->addItem(QString::number(a));
         anni->setCurrentIndex(anno - PrimoAnnoGestito);
-        mesi->setCurrentIndex(oggi.month() - 1);
+        mesi->setCurrentIndex(mese.month() - 1);
     }
+    m_vista->anticipa(std::move(meseAnticipato));
     m_vista->CaricaMese(m_vista->MeseCorrente());
     // A later year has just been offered; an earlier one is a clock set wrong.
     if (oggi.year() < PrimoAnnoGestito) {

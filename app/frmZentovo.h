@@ -12,6 +12,8 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <memory>
+
 class MenuGriglia;
 class frmRicerca;
 class QComboBox;
@@ -50,8 +52,11 @@ class frmZentovo : public QMainWindow {
 public:
     frmZentovo(ArchivioDati &archivio, Messaggi &messaggi, QWidget *parent = nullptr);
 
+    // The month of `oggi` that a start shows, read in advance on another core while the window
+    // is built: given to avvia, it spares the start its reading.
+    static std::unique_ptr<MeseAnticipato> anticipaMeseDiAvvio(ArchivioDati &archivio, QDate oggi);
     // The start-up sequence from the caption on; `oggi` chooses the month shown.
-    void avvia(QDate oggi);
+    void avvia(QDate oggi, std::unique_ptr<MeseAnticipato> meseAnticipato = {});
 
     void Carica_parametri_predefiniti();
     void ImpostaGestioni();

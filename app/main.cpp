@@ -55,9 +55,12 @@ int main(int argc, char *argv[])
     ArchivioDati *archivio = avvio.apri();
     if (!archivio)
         return 1;
+    const QDate oggi = QDate::currentDate();
+    // Read on another core while the window is built.
+    auto meseAnticipato = frmZentovo::anticipaMeseDiAvvio(*archivio, oggi);
     frmZentovo finestra(*archivio, messaggi);
     avvio.controlla(finestra);
-    finestra.avvia(QDate::currentDate());
+    finestra.avvia(oggi, std::move(meseAnticipato));
     // The check may have ended during a start-up message, before the window is shown.
     if (avvio.controllo().inutilizzabile())
         return 1;

@@ -2,6 +2,8 @@
 
 #include "RigaGriglia.h"
 
+#include <utility>
+
 void ModelloGrigliaMese::carica(ArchivioDati &archivio, QDate primoGiorno, const std::function<void()> &ogniCinqueVoci)
 {
     beginResetModel();
@@ -13,6 +15,14 @@ void ModelloGrigliaMese::carica(ArchivioDati &archivio, QDate primoGiorno, const
         ~AllaFine() { modello->mostraVociLette(); }
     } allaFine{this};
     m_mese.carica(archivio, primoGiorno, ogniCinqueVoci);
+}
+
+void ModelloGrigliaMese::adotta(MeseRegistro mese)
+{
+    beginResetModel();
+    m_mese = std::move(mese);
+    m_righeMostrate = int(m_mese.quante());
+    endResetModel();
 }
 
 void ModelloGrigliaMese::mostraVociLette()

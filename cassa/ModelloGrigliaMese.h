@@ -33,6 +33,8 @@ public:
     // The month of `primoGiorno` in place of the one shown (MeseRegistro::carica). Its entries
     // become rows at each mostraVociLette() and at the end, also when the walk fails halfway.
     void carica(ArchivioDati &archivio, QDate primoGiorno, const std::function<void()> &ogniCinqueVoci = {});
+    // A month read elsewhere (MeseAnticipato) in place of the one shown, all its rows at once.
+    void adotta(MeseRegistro mese);
     // The entries read so far become rows, before the empty one.
     void mostraVociLette();
     void caricaTotaliPrecedenti(ArchivioDati &archivio) { m_mese.caricaTotaliPrecedenti(archivio); }

@@ -42,15 +42,21 @@ void VistaMese::CaricaMese(QDate primoGiorno)
         return; // the year list is still empty while the window is being built
     CursoreAttesa attesa(m_messaggi);
     try {
-        QElapsedTimer ultimoRidisegno;
-        ultimoRidisegno.start();
-        m_modello.carica(m_archivio, primoGiorno, [&] {
-            if (ultimoRidisegno.elapsed() >= intervalloRidisegnoMs) {
-                m_modello.mostraVociLette();
-                m_c.grdGesca->viewport()->repaint();
-                ultimoRidisegno.restart();
-            }
-        });
+        // The first load, whichever month it asks for, ends the read made in advance.
+        const std::unique_ptr<MeseAnticipato> anticipato = std::move(m_anticipato);
+        if (auto letto = anticipato ? anticipato->prendi(primoGiorno) : std::nullopt) {
+            m_modello.adotta(std::move(*letto));
+        } else {
+            QElapsedTimer ultimoRidisegno;
+            ultimoRidisegno.start();
+            m_modello.carica(m_archivio, primoGiorno, [&] {
+                if (ultimoRidisegno.elapsed() >= intervalloRidisegnoMs) {
+                    m_modello.mostraVociLette();
+                    m_c.grdGesca->viewport()->repaint();
+                    ultimoRidisegno.restart();
+                }
+            });
+        }
         m_c.grdGesca->disponiRighe();
         SaveTotaliMese(primoGiorno.year(), primoGiorno.month());
         AggiornaTotaliPrecedenti();

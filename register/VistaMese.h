@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GrigliaMese.h"
+#include "cassa/MeseAnticipato.h"
 #include "cassa/ModelloGrigliaMese.h"
 #include "core/Messaggi.h"
 #include "store/ArchivioDati.h"
@@ -12,6 +13,7 @@
 #include <QTabBar>
 
 #include <array>
+#include <memory>
 
 // The month shown: the grid of its entries, the month tabs and year list that choose it, and
 // the totals area. The entries and the running totals live in the month model; the controls
@@ -35,6 +37,8 @@ public:
     // The first day of the month chosen by the tabs and the year list.
     QDate MeseCorrente() const;
     void CaricaMese(QDate primoGiorno);
+    // The next load takes this month instead of reading it, when it is the same month.
+    void anticipa(std::unique_ptr<MeseAnticipato> mese) { m_anticipato = std::move(mese); }
     void SaveTotaliMese(int anno, int mese);
     // The totals brought forward to the month shown, summed again.
     void OpenTotaliPrecedenti();
@@ -71,4 +75,5 @@ private:
     QWidget *m_finestra;
     Controlli m_c;
     ModelloGrigliaMese m_modello;
+    std::unique_ptr<MeseAnticipato> m_anticipato;
 };

@@ -147,16 +147,20 @@ void TestZentovo::avvio()
 void TestZentovo::unaLetturaDelMeseAllAvvio_data()
 {
     QTest::addColumn<QDate>("oggi");
-    QTest::newRow("anno gestito") << QDate(2004, 3, 15);
-    QTest::newRow("primo mese del primo anno") << QDate(1996, 1, 15);
-    QTest::newRow("anno fuori elenco") << QDate(2026, 12, 15);
+    // The window's own reads: none when the month read in advance is the one shown.
+    QTest::addColumn<int>("lettureFinestra");
+    QTest::newRow("anno gestito") << QDate(2004, 3, 15) << 0;
+    QTest::newRow("primo mese del primo anno") << QDate(1996, 1, 15) << 0;
+    // The start's question adds today's year, and shows its month instead.
+    QTest::newRow("anno fuori elenco") << QDate(2026, 12, 15) << 1;
 }
 
 // The year list and the month tab are set up without loading anything: the month of today is
-// read from the archive once.
+// read from the archive once, in advance or by the window.
 void TestZentovo::unaLetturaDelMeseAllAvvio()
 {
     QFETCH(QDate, oggi);
+    QFETCH(int, lettureFinestra);
     int letture = 0;
     sqlite3 *connessione = nullptr;
     Finestra f(oggi, [&](ArchivioDati &a) {
@@ -165,7 +169,7 @@ void TestZentovo::unaLetturaDelMeseAllAvvio()
         sqlite3_trace_v2(connessione, SQLITE_TRACE_STMT, contaLettureMese, &letture);
     });
     sqlite3_trace_v2(connessione, 0, nullptr, nullptr);
-    QCOMPARE(letture, 1);
+    QCOMPARE(letture, lettureFinestra);
 }
 
 void TestZentovo::annoFuoriElenco_data()

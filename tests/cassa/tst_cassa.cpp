@@ -1,5 +1,6 @@
 #include "support/ArchivioProva.h"
 
+#include "cassa/MeseAnticipato.h"
 #include "cassa/MeseRegistro.h"
 #include "cassa/ModelloGrigliaMese.h"
 #include "cassa/RigaGriglia.h"
@@ -79,6 +80,8 @@ private slots:
     void mesiFuoriPasso_data();
     void mesiFuoriPasso();
     void modelloGriglia();
+    void meseAnticipato_data();
+    void meseAnticipato();
 };
 
 void TestCassa::rigaGriglia()
@@ -350,6 +353,59 @@ void TestCassa::modelloGriglia()
     modello.carica(prova.archivio(), QDate(2004, 4, 1));
     QCOMPARE(modello.rowCount(), 1);
     QCOMPARE(modello.numero(0), std::nullopt);
+}
+
+void TestCassa::meseAnticipato_data()
+{
+    QTest::addColumn<QDate>("chiesto");
+    // who writes an entry into the month while it is read in advance: nobody, another
+    // connection (another program), or the program's own
+    QTest::addColumn<QString>("scrittura");
+    QTest::addColumn<bool>("consegnato");
+    QTest::newRow("lo stesso mese") << QDate(2004, 12, 1) << QString() << true;
+    QTest::newRow("un altro mese") << QDate(2005, 1, 1) << QString() << false;
+    QTest::newRow("scritto da un altro programma") << QDate(2004, 12, 1) << "altra" << false;
+    QTest::newRow("scritto dal programma") << QDate(2004, 12, 1) << "propria" << false;
+}
+
+// A month read in advance is handed over only as it would be read now; then the grid shows it
+// whole, as a load would.
+void TestCassa::meseAnticipato()
+{
+    QFETCH(QDate, chiesto);
+    QFETCH(QString, scrittura);
+    QFETCH(bool, consegnato);
+    ArchivioProva prova;
+    ArchivioDati &a = prova.archivio();
+    dicembreEGennaio(a);
+    MeseAnticipato anticipato(a, QDate(2004, 12, 1));
+    // The write comes after the read: what was read is then out of date.
+    anticipato.attendiLettura();
+    const RegistrazioneCassa nuova = Registrazione(5, "20/12/2004", "cinque", "1");
+    if (scrittura == "altra")
+        InserisciRegistrazione(*std::make_unique<ArchivioDati>(prova.percorso()), nuova);
+    else if (scrittura == "propria")
+        InserisciRegistrazione(a, nuova);
+
+    std::optional<MeseRegistro> letto = anticipato.prendi(chiesto);
+    QCOMPARE(letto.has_value(), consegnato);
+    QVERIFY(!anticipato.prendi(chiesto));
+    if (!letto)
+        return;
+    MeseRegistro diretto;
+    diretto.carica(a, chiesto);
+    QCOMPARE(letto->primoGiorno(), chiesto);
+    QCOMPARE(letto->quante(), diretto.quante());
+    for (qsizetype i = 0; i < diretto.quante(); ++i)
+        QCOMPARE(letto->voce(i), diretto.voce(i));
+    QCOMPARE(letto->totali().entrateMese, diretto.totali().entrateMese);
+    QCOMPARE(letto->totali().usciteMese, diretto.totali().usciteMese);
+
+    ModelloGrigliaMese modello;
+    QAbstractItemModelTester controllo(&modello, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    modello.adotta(std::move(*letto));
+    QCOMPARE(modello.rowCount(), int(diretto.quante()) + 1);
+    QCOMPARE(modello.numero(1), diretto.numero(1));
 }
 
 #include "tst_cassa.moc"

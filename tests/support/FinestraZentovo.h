@@ -12,7 +12,8 @@
 #include <memory>
 
 // The main window on a temporary archive, which `prepara` fills first, started on `oggi` with
-// `risposte` ready for the questions of the start.
+// `risposte` ready for the questions of the start; as the program starts it, with its first
+// month read in advance while the window is built.
 struct FinestraZentovo {
     explicit FinestraZentovo(const std::function<void(ArchivioDati &)> &prepara = {}, QDate oggi = QDate(2004, 3, 15),
                              const QList<Messaggi::Risposta> &risposte = {})
@@ -20,8 +21,9 @@ struct FinestraZentovo {
         if (prepara)
             prepara(prova.archivio());
         messaggi.risposte = risposte;
+        auto meseAnticipato = frmZentovo::anticipaMeseDiAvvio(prova.archivio(), oggi);
         finestra = std::make_unique<frmZentovo>(prova.archivio(), messaggi);
-        finestra->avvia(oggi);
+        finestra->avvia(oggi, std::move(meseAnticipato));
     }
 
     const ControlliZentovo &c() const { return finestra->controlli(); }
