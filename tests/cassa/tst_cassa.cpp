@@ -382,10 +382,12 @@ void TestCassa::meseAnticipato()
     // The write comes after the read: what was read is then out of date.
     anticipato.attendiLettura();
     const RegistrazioneCassa nuova = Registrazione(5, "20/12/2004", "cinque", "1");
-    if (scrittura == "altra")
-        InserisciRegistrazione(*std::make_unique<ArchivioDati>(prova.percorso()), nuova);
-    else if (scrittura == "propria")
+    if (scrittura == "altra") {
+        ArchivioDati altra(prova.percorso());
+        InserisciRegistrazione(altra, nuova);
+    } else if (scrittura == "propria") {
         InserisciRegistrazione(a, nuova);
+    }
 
     std::optional<MeseRegistro> letto = anticipato.prendi(chiesto);
     QCOMPARE(letto.has_value(), consegnato);
