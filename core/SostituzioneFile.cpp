@@ -5,8 +5,10 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
+#include <iterator>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -79,11 +81,17 @@ bool FileProvvisorio::sostituisci(const QString &destinazione)
 
 void RimuoviFileProvvisoriAbbandonati(const QString &cartella)
 {
-    QStringList nomi;
-    for (const char *prefisso : PrefissiFileProvvisori)
-        nomi << QString::fromUtf8(prefisso) + QStringLiteral("*");
+    const auto provvisorio = [](const QString &nome) {
+        return std::any_of(std::begin(PrefissiFileProvvisori), std::end(PrefissiFileProvvisori),
+                           [&nome](const char *prefisso) {
+                               return nome.startsWith(QLatin1StringView(prefisso), Qt::CaseInsensitive);
+                           });
+    };
     const QDir dir(cartella);
-    for (const QString &nome : dir.entryList(nomi, QDir::Files | QDir::Hidden)) {
+    // The prefixes compared directly: name filters would compile a pattern each, at every start.
+    for (const QString &nome : dir.entryList(QDir::Files | QDir::Hidden)) {
+        if (!provvisorio(nome))
+            continue;
         if (nome.endsWith(QStringLiteral("-journal"))) {
             // A journal outlives its file only when a run died between the two removals.
             if (!QFileInfo::exists(dir.filePath(nome.chopped(8))))
