@@ -6,10 +6,17 @@
 // name in the same folder, flushed to disk, then renamed over its name in one step, so that the
 // name holds either what it held before or the whole new file, whenever the program stops.
 
-// The beginnings of the names of the program's temporary files, by which those of a run that
-// died are recognised.
-inline constexpr const char *PrefissiFileProvvisori[] = {"copia-in-corso-", "zentovo-nuovo-", "zentovo-conversione-",
-                                                         "zentovo-stampa-", "zentovo-esporta-"};
+// The names of the program's temporary files, "<prefisso>XXXXXX<suffisso>", by which those of a
+// run that died are recognised; a user's own file that only begins the same way is not one.
+struct FormaFileProvvisorio {
+    const char *prefisso;
+    const char *suffisso;
+};
+inline constexpr FormaFileProvvisorio FormeFileProvvisori[] = {{"copia-in-corso-", ""},
+                                                               {"zentovo-nuovo-", ""},
+                                                               {"zentovo-conversione-", ".MDB"},
+                                                               {"zentovo-stampa-", ".pdf"},
+                                                               {"zentovo-esporta-", ".csv"}};
 
 // A temporary file beside its destination, "<prefisso>XXXXXX<suffisso>", made empty. While it lives
 // it is locked, so that no start of the program takes it for one left by a run that died; it is
@@ -36,6 +43,17 @@ private:
     int m_blocco = -1;
     bool m_tenuto = false;
 };
+
+// Gives the file `file` a second name `nome`, free, in the same folder: a hard link, or where the
+// file system has none a copy compared byte for byte with the file; flushed to disk with its
+// folder either way. Returns why it could not, in Italian, or an empty text.
+QString AggiungiNome(const QString &file, const QString &nome);
+
+// The permission bits of `da` given to `a`. False when they could not be.
+bool CopiaPermessi(const QString &da, const QString &a);
+
+// Flushes a folder's entries (names made, changed or removed) to disk.
+void SalvaCartella(const QString &cartella);
 
 // Removes from `cartella` the temporary files of the program's runs that died: recognised by
 // their names and by no run holding their lock. Their journals go with them.

@@ -297,7 +297,14 @@ void TestAvvio::fileProvvisoriAbbandonati()
     for (const QString &nome :
          {QStringLiteral("copia-in-corso-a1B2c3"), QStringLiteral("zentovo-conversione-Qw3rTy.MDB"),
           QStringLiteral("zentovo-conversione-Qw3rTy.MDB-journal"), QStringLiteral("zentovo-nuovo-zZ9yY8-journal"),
-          QStringLiteral("zentovo-stampa-k4K4k4.pdf"), QStringLiteral("appunti.txt")})
+          QStringLiteral("zentovo-stampa-k4K4k4.pdf"), QStringLiteral("zentovo-esporta-k4K4k4.csv"),
+          QStringLiteral("appunti.txt")})
+        scrivi(cartella.filePath(nome));
+    // The user's own files that only begin as the temporaries do.
+    const QStringList dellUtente{QStringLiteral("Zentovo-esporta-2004.csv"), QStringLiteral("zentovo-stampa-marzo.pdf"),
+                                 QStringLiteral("copia-in-corso-di-marzo.mdb"),
+                                 QStringLiteral("zentovo-conversione-vecchia.MDB-journal")};
+    for (const QString &nome : dellUtente)
         scrivi(cartella.filePath(nome));
     scrivi(QDir(copie).filePath(QStringLiteral("copia-in-corso-d4E5f6")));
     scrivi(QDir(copie).filePath(QStringLiteral("ZENTOVO-2004-03-01-0930.MDB")));
@@ -311,8 +318,10 @@ void TestAvvio::fileProvvisoriAbbandonati()
         nomi.sort();
         return nomi;
     };
-    QCOMPARE(elenco(cartella.path()), QStringList({QStringLiteral("ZENTOVO.MDB"), QStringLiteral("appunti.txt"),
-                                                   QStringLiteral("zentovo.lock")}));
+    QStringList restano = dellUtente + QStringList{QStringLiteral("ZENTOVO.MDB"), QStringLiteral("appunti.txt"),
+                                                   QStringLiteral("zentovo.lock")};
+    restano.sort();
+    QCOMPARE(elenco(cartella.path()), restano);
     QCOMPARE(elenco(copie),
              QStringList({QStringLiteral("ZENTOVO-2004-03-01-0930.MDB"), QFileInfo(inCorso.percorso()).fileName()}));
 }
