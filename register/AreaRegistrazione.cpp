@@ -17,6 +17,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <limits>
 
 AreaRegistrazione::AreaRegistrazione(ArchivioDati &archivio, Messaggi &messaggi, VistaMese &vista, QWidget *finestra,
                                      const ControlliRegistrazione &controlli, const AnniGestiti &anni)
@@ -54,7 +55,7 @@ CampiRegistrazione AreaRegistrazione::campi() const
             m_c.iva.txtDataDoc->testoMaschera()};
 }
 
-qint32 AreaRegistrazione::NumeroProCas()
+std::optional<qint32> AreaRegistrazione::NumeroProCas()
 {
     CursoreAttesa attesa(m_messaggi);
     const auto ultimo = UltimoNumeroProgressivo(m_archivio);
@@ -62,6 +63,14 @@ qint32 AreaRegistrazione::NumeroProCas()
         m_messaggi.mostra(QStringLiteral("Archivio cassa vuoto!"), QStringLiteral("Funzione NumeroProCas()"),
                           Messaggi::Icona::Esclamazione);
         return 1;
+    }
+    // The field holds no number beyond this one: the entry cannot be numbered.
+    if (*ultimo == std::numeric_limits<qint32>::max()) {
+        m_messaggi.avvisa(QStringLiteral("L'ultima registrazione ha il numero %1, il più alto che l'archivio può "
+                                         "tenere: non si possono inserire altre registrazioni.")
+                              .arg(FormattaNumero(*ultimo, QStringLiteral("###,###,###,##0"))),
+                          QStringLiteral("Funzione NumeroProCas()"));
+        return std::nullopt;
     }
     return *ultimo + 1;
 }
@@ -155,20 +164,20 @@ bool AreaRegistrazione::spostaAlMeseDi(QDate data)
 
 void AreaRegistrazione::cmdIns_Click()
 {
-    qint32 numero = 0;
+    std::optional<qint32> prossimo;
     try {
-        numero = NumeroProCas();
+        prossimo = NumeroProCas();
     } catch (const ErroreArchivio &errore) {
         erroreTabella(QStringLiteral("Zentovo"), errore.codice());
         return;
     }
-    if (!verifica_campi_necessari())
+    if (!prossimo || !verifica_campi_necessari())
         return;
 
     CursoreAttesa attesa(m_messaggi);
     GrigliaMese *griglia = m_vista.controlli().grdGesca;
     try {
-        const RegistrazioneCassa registrazione = RegistrazioneDaCampi(campi(), numero);
+        const RegistrazioneCassa registrazione = RegistrazioneDaCampi(campi(), *prossimo);
         const QDate data = registrazione.dataRegistrazione;
         const QDate mostrato = m_vista.MeseCorrente();
         const bool meseMostrato = data.year() == mostrato.year() && data.month() == mostrato.month();

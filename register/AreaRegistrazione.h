@@ -21,7 +21,9 @@ public:
     AreaRegistrazione(ArchivioDati &archivio, Messaggi &messaggi, VistaMese &vista, QWidget *finestra,
                       const ControlliRegistrazione &controlli, const AnniGestiti &anni);
 
-    qint32 NumeroProCas();
+    // The number of a new entry; none when the last number in use is the highest there is (the
+    // message said so).
+    std::optional<qint32> NumeroProCas();
     bool verifica_campi_necessari();
     void azzera_campi();
     void CaricaOperazioni();

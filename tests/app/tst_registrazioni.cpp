@@ -22,6 +22,8 @@
 #include <QTabBar>
 #include <QTest>
 
+#include <limits>
+
 #include <sqlite3.h>
 
 namespace {
@@ -83,6 +85,7 @@ private slots:
     void primaRegistrazione();
     void numerazione_data();
     void numerazione();
+    void numeroPiuAlto();
     void verifica_data();
     void verifica();
     void inserimentoAltroMese_data();
@@ -144,6 +147,21 @@ void TestRegistrazioni::numerazione()
     EliminaRegistrazione(f.prova.archivio(), eliminata);
     QCOMPARE(f.area().NumeroProCas(), prossimo);
     QVERIFY(f.messaggi.mostrati.isEmpty());
+}
+
+// The last entry carries the highest number there is: the insert says so and writes nothing.
+void TestRegistrazioni::numeroPiuAlto()
+{
+    Finestra f([](ArchivioDati &a) {
+        InserisciRegistrazione(a, Registrazione(std::numeric_limits<qint32>::max(), "01/03/2004", "l'ultima", "10"));
+    });
+    f.scrivi("05/03/2004", "Incasso del giorno", "1,00");
+    f.clic("cmdIns");
+    QCOMPARE(f.messaggi.mostrati.size(), 1);
+    QCOMPARE(f.ultimoMessaggio(), "L'ultima registrazione ha il numero 2.147.483.647, il più alto che l'archivio può "
+                                  "tenere: non si possono inserire altre registrazioni.");
+    QCOMPARE(f.numeriDelMese(marzo2004), QList<qint32>{std::numeric_limits<qint32>::max()});
+    QCOMPARE(f.r().cmbOperazione->currentText(), "Incasso del giorno");
 }
 
 void TestRegistrazioni::verifica_data()
