@@ -376,6 +376,9 @@ void RipristinaDaRiga(const QString &archivio, const QString &copia, QTextStream
                                 .arg(errore.descrizione())
                                 .arg(errore.codice()));
     }
+    // Only now that the copy has been read whole may the copies be pruned: never the one
+    // restored, nor the archive just kept.
+    CopieArchivio(archivio).sfoltisci({copia, conservato});
     rapporto << "Archivio " << nativo(archivio) << " ripristinato dalla copia " << nativo(copia) << ".\n";
     if (!conservato.isEmpty())
         rapporto << "L'archivio di prima è conservato come " << nativo(conservato) << ".\n";

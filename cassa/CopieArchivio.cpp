@@ -98,27 +98,38 @@ bool CopieArchivio::fattaIl(QDate giorno) const
 
 QString CopieArchivio::copia(const QDateTime &adesso, const std::atomic<bool> *interrompi) const
 {
-    return fai(adesso, [&](const QString &destinazione) { CopiaArchivio(m_archivio, destinazione, interrompi); });
+    const std::lock_guard<std::mutex> unaAllaVolta(copieInCorso());
+    const QString fatta =
+        fai(adesso, [&](const QString &destinazione) { CopiaArchivio(m_archivio, destinazione, interrompi); });
+    sfoltisciGiaBloccato({fatta});
+    return fatta;
 }
 
 QString CopieArchivio::conserva(const QDateTime &adesso) const
 {
+    const std::lock_guard<std::mutex> unaAllaVolta(copieInCorso());
     return fai(adesso, [&](const QString &destinazione) {
         QFile archivio(m_archivio);
         FileProvvisorio file(destinazione, "copia-in-corso-");
         QFile scritta(file.percorso());
-        if (!file.valido() || !archivio.open(QIODevice::ReadOnly) || !scritta.open(QIODevice::WriteOnly))
+        // Unbuffered: every write's count is the system's own, none left for a close that
+        // cannot report it.
+        if (!file.valido() || !archivio.open(QIODevice::ReadOnly) ||
+            !scritta.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
             throw ErroreArchivio(SQLITE_CANTOPEN, QStringLiteral("Impossibile copiare %1 in %2")
                                                       .arg(QDir::toNativeSeparators(m_archivio),
                                                            QDir::toNativeSeparators(destinazione)));
+        const QString nonScritta = QStringLiteral("La copia non può essere scritta per intero: il disco è pieno.");
         while (!archivio.atEnd()) {
             const QByteArray pezzo = archivio.read(1 << 20);
             if (pezzo.isEmpty() && archivio.error() != QFile::NoError)
-                throw ErroreArchivio(SQLITE_IOERR, archivio.errorString());
+                throw ErroreArchivio(SQLITE_IOERR, QStringLiteral("L'archivio non può essere letto."));
             if (scritta.write(pezzo) != pezzo.size())
-                throw ErroreArchivio(SQLITE_FULL, scritta.errorString());
+                throw ErroreArchivio(SQLITE_FULL, nonScritta);
         }
         scritta.close();
+        if (scritta.error() != QFile::NoError || QFileInfo(file.percorso()).size() != archivio.size())
+            throw ErroreArchivio(SQLITE_FULL, nonScritta);
         if (!file.sostituisci(destinazione))
             throw ErroreArchivio(SQLITE_CANTOPEN,
                                  QStringLiteral("Impossibile scrivere %1").arg(QDir::toNativeSeparators(destinazione)));
@@ -127,24 +138,48 @@ QString CopieArchivio::conserva(const QDateTime &adesso) const
 
 QString CopieArchivio::fai(const QDateTime &adesso, const std::function<void(const QString &)> &scrivi) const
 {
-    const std::lock_guard<std::mutex> unaAllaVolta(copieInCorso());
     const QDir dir(cartella());
-    if (!QDir().mkpath(dir.path()))
-        throw ErroreArchivio(
-            SQLITE_CANTOPEN,
-            QStringLiteral("Impossibile creare la cartella %1").arg(QDir::toNativeSeparators(dir.path())));
+    if (!dir.exists()) {
+        if (!QDir().mkpath(dir.path()))
+            throw ErroreArchivio(
+                SQLITE_CANTOPEN,
+                QStringLiteral("Impossibile creare la cartella %1").arg(QDir::toNativeSeparators(dir.path())));
+        // The new folder's name on disk, or a copy kept in it could vanish with it.
+        SalvaCartella(QFileInfo(dir.path()).absolutePath());
+    }
     // A copy already made in the same minute is kept: the new one takes the next free name.
     int ordine = 1;
     while (QFileInfo::exists(dir.filePath(nome(adesso, ordine))))
         ++ordine;
-    const QString fatta = nome(adesso, ordine);
-    scrivi(dir.filePath(fatta));
-    QStringList vecchie = copie();
-    vecchie.removeAll(fatta);
-    // A copy that cannot be removed only takes room: the new one is there all the same.
-    while (vecchie.size() >= tenute)
-        QFile::remove(dir.filePath(vecchie.takeFirst()));
-    return dir.filePath(fatta);
+    const QString fatta = dir.filePath(nome(adesso, ordine));
+    scrivi(fatta);
+    return fatta;
+}
+
+void CopieArchivio::sfoltisci(const QStringList &daTenere) const
+{
+    const std::lock_guard<std::mutex> unaAllaVolta(copieInCorso());
+    sfoltisciGiaBloccato(daTenere);
+}
+
+void CopieArchivio::sfoltisciGiaBloccato(const QStringList &daTenere) const
+{
+    const QDir dir(cartella());
+    QStringList protette;
+    for (const QString &percorso : daTenere)
+        protette << QFileInfo(percorso).canonicalFilePath();
+    const QStringList vecchie = copie();
+    qsizetype oltre = vecchie.size() - tenute;
+    for (const QString &copia : vecchie) {
+        if (oltre <= 0)
+            break;
+        const QString percorso = dir.filePath(copia);
+        if (protette.contains(QFileInfo(percorso).canonicalFilePath()))
+            continue;
+        // A copy that cannot be removed only takes room: the new one is there all the same.
+        QFile::remove(percorso);
+        --oltre;
+    }
 }
 
 void AvvisaCopiaNonRiuscita(Messaggi &messaggi, const QString &titolo, const QString &cartella, int codice)

@@ -33,13 +33,18 @@ public:
     QString copia(const QDateTime &adesso, const std::atomic<bool> *interrompi = nullptr) const;
 
     // The archive's file as it stands, byte for byte, kept as a copy named for `adesso`: what a
-    // restore is about to replace, damaged or not. Raises ErroreArchivio.
+    // restore is about to replace, damaged or not. Nothing is pruned: the copy to be restored may
+    // be the oldest. Raises ErroreArchivio, with no copy kept, when it cannot be written whole.
     QString conserva(const QDateTime &adesso) const;
+
+    // Removes the oldest copies beyond `tenute`, never one of `daTenere` (paths).
+    void sfoltisci(const QStringList &daTenere) const;
 
 private:
     QString nome(const QDateTime &momento, int ordine) const;
-    // One copy written by `scrivi` into the path it is given, named and pruned as above.
+    // One copy written by `scrivi` into the path it is given, named as above.
     QString fai(const QDateTime &adesso, const std::function<void(const QString &)> &scrivi) const;
+    void sfoltisciGiaBloccato(const QStringList &daTenere) const;
     QString m_archivio;
 };
 

@@ -1,3 +1,4 @@
+#include "support/ArchivioProva.h"
 #include "support/MessaggiFinti.h"
 
 #include "app/Avvio.h"
@@ -17,7 +18,11 @@
 #include <QTest>
 
 #include <atomic>
+#include <csignal>
 #include <thread>
+
+#include <sqlite3.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -83,6 +88,7 @@ private slots:
     void copiaPrimaDellAzzeramento_data();
     void copiaPrimaDellAzzeramento();
     void dueCopieNelloStessoMinuto();
+    void archivioConservatoSoloIntero();
 };
 
 void TestCopie::copieAllAvvio_data()
@@ -239,6 +245,41 @@ void TestCopie::dueCopieNelloStessoMinuto()
                                                        QStringLiteral("ZENTOVO-2026-12-15-0930-2.MDB")}));
     for (const QString &nuova : fatte.mid(fatte.size() - 2))
         QCOMPARE(quanteVoci(copie.filePath(nuova)), voci);
+}
+
+// The archive kept before a restore, on a disk that fills before its last bytes are written (a
+// file size limit stands for the full disk): refused, and no copy is left as if whole.
+void TestCopie::archivioConservatoSoloIntero()
+{
+    QTemporaryDir cartella;
+    const QString percorso = cartella.filePath("ZENTOVO.MDB");
+    {
+        // Just over a megabyte: what the last read brings is a small piece, the kind a buffered
+        // file would have kept for its close.
+        ArchivioDati a(percorso);
+        for (qint32 n = 1; QFileInfo(percorso).size() <= (1 << 20); ++n)
+            InserisciRegistrazione(a, Registrazione(n, "01/03/2004", QString(500, QChar(u'a' + n % 26)), "1"));
+    }
+    const qint64 lato = QFileInfo(percorso).size();
+    QVERIFY(lato < (1 << 20) + 16384);
+
+    struct rlimit prima;
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &prima), 0);
+    const auto segnale = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limite = prima;
+    limite.rlim_cur = rlim_t(lato - 100);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limite), 0);
+    int codice = 0;
+    try {
+        CopieArchivio(percorso).conserva(QDateTime(QDate(2026, 12, 15), QTime(9, 30)));
+    } catch (const ErroreArchivio &errore) {
+        codice = errore.codice();
+    }
+    setrlimit(RLIMIT_FSIZE, &prima);
+    std::signal(SIGXFSZ, segnale);
+    QCOMPARE(codice, SQLITE_FULL);
+    QCOMPARE(QDir(cartella.filePath("Copie")).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QCOMPARE(QFileInfo(percorso).size(), lato);
 }
 
 QTEST_MAIN(TestCopie)

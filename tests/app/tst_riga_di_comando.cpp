@@ -194,6 +194,7 @@ private slots:
     void dopoUnArresto_data();
     void dopoUnArresto();
     void ripristino();
+    void ripristinoDellaCopiaPiuVecchia();
     void ripristinoRifiutato_data();
     void ripristinoRifiutato();
     void verificaDiTotaliFuoriPasso();
@@ -381,6 +382,46 @@ void TestRigaDiComando::ripristino()
         QCOMPARE(*CercaRegistrazione(conservato, 1)->operazione, operazione);
     }
     QCOMPARE(zentovo({"--archivio", a, "--verifica"}).codice, 0);
+}
+
+// With the folder of copies full, the oldest is the one going back a month needs: keeping the
+// archive before the restore never prunes it, and pruning afterwards spares both.
+void TestRigaDiComando::ripristinoDellaCopiaPiuVecchia()
+{
+    QTemporaryDir cartella;
+    const QString a = cartella.filePath(QStringLiteral("ZENTOVO.MDB"));
+    {
+        ArchivioDati archivio(a);
+        InserisciRegistrazioneConTotali(archivio, Registrazione(1, "01/03/2004", "nella copia", "1,00"));
+    }
+    const QDir copie(CopieArchivio(a).cartella());
+    QVERIFY(QDir().mkpath(copie.path()));
+    const QString piuVecchia = copie.filePath(QStringLiteral("ZENTOVO-2003-01-01-1200.MDB"));
+    QCOMPARE(zentovo({"--archivio", a, "--copia", piuVecchia}).codice, 0);
+    const QByteArray copiaPrima = contenuto(piuVecchia);
+    for (int giorno = 2; giorno <= CopieArchivio::tenute; ++giorno) {
+        QFile altra(copie.filePath(QStringLiteral("ZENTOVO-2003-01-%1-1200.MDB").arg(giorno, 2, 10, QLatin1Char('0'))));
+        QVERIFY(altra.open(QIODevice::WriteOnly));
+    }
+    {
+        ArchivioDati archivio(a);
+        InserisciRegistrazioneConTotali(archivio, Registrazione(2, "02/03/2004", "dopo la copia", "1,00"));
+    }
+
+    const EsitoProgramma esito = zentovo({"--archivio", a, "--ripristina", piuVecchia});
+    QVERIFY2(esito.codice == 0, qPrintable(esito.errori));
+    QCOMPARE(contenuto(piuVecchia), copiaPrima);
+    {
+        ArchivioDati letta(a, ArchivioDati::Accesso::SolaLettura);
+        QVERIFY(CercaRegistrazione(letta, 1));
+        QVERIFY(!CercaRegistrazione(letta, 2));
+    }
+    const QStringList dopo = CopieArchivio(a).copie();
+    QCOMPARE(dopo.size(), CopieArchivio::tenute);
+    QCOMPARE(dopo.first(), QFileInfo(piuVecchia).fileName());
+    // The archive kept is the newest, with the entry written after the copy.
+    ArchivioDati conservato(copie.filePath(dopo.last()), ArchivioDati::Accesso::SolaLettura);
+    QVERIFY(CercaRegistrazione(conservato, 2));
 }
 
 void TestRigaDiComando::ripristinoRifiutato_data()
