@@ -102,9 +102,14 @@ ArchivioDati *Avvio::apri()
     RimuoviFileProvvisoriAbbandonati(m_cartella);
     RimuoviFileProvvisoriAbbandonati(CopieArchivio(m_percorso).cartella());
     // A cash book kept so far by Access comes along, if the user wants it.
-    if (const FormatoJet formato = FormatoFileJet(m_percorso); formato != FormatoJet::Nessuno)
+    if (const FormatoJet formato = FormatoFileJet(m_percorso); formato != FormatoJet::Nessuno) {
         if (!ConvertiArchivioJetAllAvvio(m_percorso, formato, m_messaggi))
             return nullptr;
+    } else if (!QFileInfo::exists(m_percorso) && !QFileInfo(m_percorso).isSymLink()) {
+        // Never an empty archive in silence beside the books of Access.
+        if (!ProponiOriginaleJetRimasto(m_percorso, m_messaggi))
+            return nullptr;
+    }
     try {
         m_archivio = std::make_unique<ArchivioDati>(m_percorso);
     } catch (const ErroreArchivio &errore) {

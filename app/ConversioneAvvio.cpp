@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <new>
 #include <optional>
 #include <thread>
 
@@ -27,7 +28,7 @@ struct Esito {
 
 // Runs the conversion on a thread of its own while a modal progress window keeps the program
 // answering; its cancel button asks the conversion to stop, which it does within a few rows.
-Esito convertiConAvanzamento(const QString &jet, const QString &archivio)
+Esito convertiConAvanzamento(const QString &jet, const QString &archivio, const QString &conservaOriginaleCome)
 {
     std::atomic<bool> interrompi = false;
     std::atomic<int> millesimi = 0;
@@ -52,12 +53,15 @@ Esito convertiConAvanzamento(const QString &jet, const QString &archivio)
     QEventLoop attesa;
     std::thread lavoro([&] {
         try {
-            esito.rapporto = ConvertiArchivioJet(jet, archivio, &interrompi, &millesimi);
+            esito.rapporto = ConvertiArchivioJet(jet, archivio, &interrompi, &millesimi, conservaOriginaleCome);
         } catch (const ErroreConversione &errore) {
             esito.errore = errore.testo();
             esito.annullata = errore.interrotta();
-        } catch (const std::exception &) {
+        } catch (const std::bad_alloc &) {
             esito.errore = QStringLiteral("Memoria insufficiente per la conversione.");
+        } catch (const std::exception &errore) {
+            esito.errore = QStringLiteral("Errore imprevisto durante la conversione (%1).")
+                               .arg(QString::fromLocal8Bit(errore.what()));
         }
         QMetaObject::invokeMethod(&attesa, &QEventLoop::quit, Qt::QueuedConnection);
     });
@@ -71,55 +75,44 @@ void mostra(Messaggi &messaggi, const QString &testo, Messaggi::Icona icona = Me
     messaggi.avvisa(testo, titolo, icona);
 }
 
-// The original back under the archive's name; said when it cannot be.
-void rimettiAlSuoPosto(Messaggi &messaggi, const QString &originale, const QString &archivio)
+// Why the Jet file cannot be converted, said before any question; empty when it can be tried.
+QString motivoNonConvertibile(const QString &jet, FormatoJet formato)
 {
-    if (!QFile::rename(originale, archivio))
-        mostra(messaggi, QStringLiteral("Il file originale non può tornare al suo nome ed è rimasto in\r%1")
-                             .arg(QDir::toNativeSeparators(originale)));
+    const QString nome = QDir::toNativeSeparators(jet);
+    if (formato == FormatoJet::Ace)
+        return QStringLiteral("Il file\r%1\rè un archivio di Access 2007 o successivo (ACE), che non può essere "
+                              "convertito: si possono convertire solo gli archivi Jet di Access 97 e di Access "
+                              "2000-2003. Salvarlo da Access in formato Access 2002-2003 (.mdb) e riavviare il "
+                              "programma.")
+            .arg(nome);
+    try {
+        const FileJet file(jet);
+        const QStringList mancanti = TabelleCassaMancanti(file);
+        if (mancanti.isEmpty())
+            return {};
+        return QStringLiteral("Il file\r%1\rè un archivio di Microsoft Access, %2, ma non contiene un registro di "
+                              "cassa di Zentovo. %3\r\rIl file è stato lasciato com'è.")
+            .arg(nome, NomeFormatoJet(formato), TestoTabelleMancanti(mancanti));
+    } catch (const ErroreJet &errore) {
+        return QStringLiteral("Il file\r%1\rnon può essere convertito:\r%2\r\rIl file è stato lasciato com'è.")
+            .arg(nome, errore.testo());
+    }
 }
 
-} // namespace
-
-bool ConvertiArchivioJetAllAvvio(const QString &archivio, FormatoJet formato, Messaggi &messaggi)
+// The conversion run and its outcome told: the report, or why nothing was made.
+bool converti(Messaggi &messaggi, const QString &jet, const QString &archivio, const QString &conservaOriginaleCome)
 {
-    const QString nome = QDir::toNativeSeparators(archivio);
-    if (formato == FormatoJet::Ace) {
-        mostra(messaggi, QStringLiteral("Il file\r%1\rè un archivio di Access 2007 o successivo (ACE), che non può "
-                                        "essere convertito: si possono convertire solo gli archivi Jet di Access 97 e "
-                                        "di Access 2000-2003. Salvarlo da Access in formato Access 2002-2003 (.mdb) "
-                                        "e riavviare il programma.")
-                             .arg(nome));
-        return false;
-    }
-    const QString originale = NomeOriginaleJet(archivio);
-    const QString nomeOriginale = QFileInfo(originale).fileName();
-    if (messaggi.avvisa(QStringLiteral("Il file\r%1\rè un archivio di Microsoft Access, %2, non ancora un archivio "
-                                       "di Zentovo.\r\rVuoi convertirlo? Registrazioni, totali, descrizioni, codici "
-                                       "Iva e parametri vengono copiati in un nuovo archivio e controllati; il file "
-                                       "originale resta intatto accanto, con il nome %3.")
-                            .arg(nome, NomeFormatoJet(formato), nomeOriginale),
-                        titolo, Messaggi::Icona::Domanda, Messaggi::Pulsanti::SiNo) != Messaggi::Risposta::Si)
-        return false;
-
-    if (!QFile::rename(archivio, originale)) {
-        mostra(messaggi,
-               QStringLiteral("Impossibile convertire l'archivio: il file\r%1\rnon può essere rinominato in %2.")
-                   .arg(nome, nomeOriginale));
-        return false;
-    }
-    Esito esito = convertiConAvanzamento(originale, archivio);
+    Esito esito = convertiConAvanzamento(jet, archivio, conservaOriginaleCome);
     if (!esito.rapporto) {
-        rimettiAlSuoPosto(messaggi, originale, archivio);
         mostra(messaggi, esito.annullata
-                             ? QStringLiteral("Conversione annullata. Il file originale è di nuovo al suo posto.")
+                             ? QStringLiteral("Conversione annullata. Il file originale è rimasto al suo posto.")
                              : QStringLiteral("Conversione non riuscita:\r%1\r\rIl file originale è stato lasciato "
                                               "com'è, al suo posto.")
                                    .arg(esito.errore));
         return false;
     }
     RapportoConversione &rapporto = *esito.rapporto;
-    rapporto.originale = nomeOriginale;
+    rapporto.originale = QFileInfo(conservaOriginaleCome.isEmpty() ? jet : conservaOriginaleCome).fileName();
     const bool anniSalvati = EstendiAnniPerConversione(archivio, rapporto);
     messaggi.mostra(QString(TestoRapportoConversione(rapporto, false)).replace(u'\n', u'\r'), titolo,
                     Messaggi::Icona::Informazione);
@@ -129,4 +122,47 @@ bool ConvertiArchivioJetAllAvvio(const QString &archivio, FormatoJet formato, Me
                               "delle impostazioni accanto all'archivio non può essere scritto.")
                    .arg(rapporto.anniEstesiFinoAl));
     return true;
+}
+
+} // namespace
+
+bool ConvertiArchivioJetAllAvvio(const QString &archivio, FormatoJet formato, Messaggi &messaggi)
+{
+    if (const QString motivo = motivoNonConvertibile(archivio, formato); !motivo.isEmpty()) {
+        mostra(messaggi, motivo);
+        return false;
+    }
+    RimuoviOriginaliJetRimasti(archivio);
+    const QString originale = NomeOriginaleJet(archivio);
+    if (messaggi.avvisa(
+            QStringLiteral("Il file\r%1\rè un archivio di Microsoft Access, %2, non ancora un archivio "
+                           "di Zentovo.\r\rVuoi convertirlo? Registrazioni, totali, descrizioni, codici "
+                           "Iva e parametri vengono copiati in un nuovo archivio e controllati; il file "
+                           "originale resta intatto accanto, con il nome %3.")
+                .arg(QDir::toNativeSeparators(archivio), NomeFormatoJet(formato), QFileInfo(originale).fileName()),
+            titolo, Messaggi::Icona::Domanda, Messaggi::Pulsanti::SiNo) != Messaggi::Risposta::Si)
+        return false;
+    return converti(messaggi, archivio, archivio, originale);
+}
+
+bool ProponiOriginaleJetRimasto(const QString &archivio, Messaggi &messaggi)
+{
+    const QString jet = OriginaleJetRimasto(archivio);
+    if (jet.isEmpty())
+        return true;
+    const FormatoJet formato = FormatoFileJet(jet);
+    if (const QString motivo = motivoNonConvertibile(jet, formato); !motivo.isEmpty()) {
+        mostra(messaggi, motivo);
+        return false;
+    }
+    if (messaggi.avvisa(QStringLiteral("Nella cartella\r%1\rnon c'è l'archivio %2, ma c'è il file %3, un archivio di "
+                                       "Microsoft Access, %4.\r\rVuoi convertirlo? Registrazioni, totali, "
+                                       "descrizioni, codici Iva e parametri vengono copiati nell'archivio %2 e "
+                                       "controllati; il file %3 resta intatto.\r\rCon No si crea un archivio %2 "
+                                       "nuovo, vuoto, e il file %3 resta com'è.")
+                            .arg(QDir::toNativeSeparators(QFileInfo(archivio).absolutePath()),
+                                 QFileInfo(archivio).fileName(), QFileInfo(jet).fileName(), NomeFormatoJet(formato)),
+                        titolo, Messaggi::Icona::Domanda, Messaggi::Pulsanti::SiNo) != Messaggi::Risposta::Si)
+        return true;
+    return converti(messaggi, jet, archivio, {});
 }

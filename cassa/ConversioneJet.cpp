@@ -21,8 +21,8 @@ namespace {
 constexpr int latoCodiceIva = 3;
 constexpr int latoDescrizioneIva = 20;
 
-// Entries dated before the first managed year are named, up to these, in the message.
-constexpr int anterioriNominate = 20;
+// Entries dated outside the years the archive can keep are named, up to these, in the message.
+constexpr int dateFuoriNominate = 20;
 
 // The rows read count for nine tenths of the work; the check, the totals and the quick check
 // for the rest.
@@ -82,16 +82,20 @@ int caratteri(const QString &testo)
     return int(testo.toUcs4().size());
 }
 
-std::optional<QString> testoOpz(const TabellaLettaJet &t, int campo)
+// A text carried whole, or refused naming its row: `chi` names it, only for the message.
+template <typename Chi> std::optional<QString> testoOpz(const TabellaLettaJet &t, int campo, const Chi &chi)
 {
-    return t.nullo(campo) ? std::nullopt : std::optional<QString>(t.testo(campo));
+    try {
+        return t.nullo(campo) ? std::nullopt : std::optional<QString>(t.testo(campo));
+    } catch (const ErroreCampoJet &errore) {
+        throw erroreCampo(t, campo, chi(), errore.motivo());
+    }
 }
 
-// A text of a field with a length: longer is refused, never cut. `chi` names the row, only
-// for the message.
+// A text of a field with a length: longer is refused, never cut.
 template <typename Chi> std::optional<QString> testoCorto(const TabellaLettaJet &t, int campo, int lato, const Chi &chi)
 {
-    std::optional<QString> testo = testoOpz(t, campo);
+    std::optional<QString> testo = testoOpz(t, campo, chi);
     if (testo && caratteri(*testo) > lato)
         throw erroreCampo(t, campo, chi(),
                           QStringLiteral("il testo «%1» supera i %2 caratteri del campo.").arg(*testo).arg(lato));
@@ -150,6 +154,34 @@ void controllaRighe(const TabellaLettaJet &tabella)
                                     .arg(tabella.riga())
                                     .arg(tabella.righeDichiarate()));
 }
+
+// The entries whose date the archive cannot keep, gathered to be named all in one message.
+struct DateFuoriDagliAnni {
+    qint64 quante = 0;
+    QStringList nomi;
+
+    void aggiungi(const RegistrazioneCassa &r)
+    {
+        if (++quante <= dateFuoriNominate)
+            nomi << QStringLiteral("n. %1 del %2").arg(r.numeroProgressivo).arg(FormattaData(r.dataRegistrazione));
+    }
+    // `quando`: "anteriore al 1996, il primo anno gestito".
+    ErroreConversione errore(const QString &quando) const
+    {
+        return ErroreConversione(
+            QStringLiteral("%1 una data %2: %3%4. Nessun archivio è stato scritto: correggerne le date con Access e "
+                           "riprovare.")
+                .arg(quante == 1 ? QStringLiteral("1 registrazione ha")
+                                 : QStringLiteral("%1 registrazioni hanno").arg(quante),
+                     quando, nomi.join(QStringLiteral(", ")),
+                     quante > dateFuoriNominate ? QStringLiteral(" e altre %1").arg(quante - dateFuoriNominate)
+                                                : QString()));
+    }
+};
+
+const QStringList tabelleCassa{QStringLiteral("Parametri"), QStringLiteral("Codici Iva"),
+                               QStringLiteral("Conti Utilizzati"), QStringLiteral("Totali di Cassa"),
+                               QStringLiteral("Zentovo")};
 
 struct Tabelle {
     TabellaLettaJet parametri;
@@ -260,7 +292,7 @@ private:
     {
         TabellaLettaJet &t = m_t.conti;
         while (t.prossima()) {
-            const std::optional<QString> descrizione = testoOpz(t, 0);
+            const std::optional<QString> descrizione = testoOpz(t, 0, [&] { return rigaN(t); });
             inserisci([&] { m_archivio.conto(descrizione); },
                       [&] {
                           return erroreCampo(t, 0, rigaN(t),
@@ -285,7 +317,7 @@ private:
                           return ErroreConversione(QStringLiteral("Tabella 'Totali di Cassa', %1: il mese %2/%3 è "
                                                                   "ripetuto.")
                                                        .arg(rigaN(t))
-                                                       .arg(m.mese)
+                                                       .arg(m.mese, 2, 10, QLatin1Char('0'))
                                                        .arg(m.anno));
                       });
             m_avanzamento.riga();
@@ -307,7 +339,7 @@ private:
             if (t.nullo(1))
                 throw erroreCampo(t, 1, chi(), QStringLiteral("manca la data."));
             r.dataRegistrazione = data(t, 1);
-            r.operazione = testoOpz(t, 2);
+            r.operazione = testoOpz(t, 2, chi);
             r.entrate = importoOpz(t, 3);
             r.uscite = importoOpz(t, 4);
             r.codiceIva = testoCorto(t, 5, latoCodiceIva, chi);
@@ -315,32 +347,27 @@ private:
             if (!t.nullo(7))
                 r.dataDocumento = data(t, 7);
             m_avanzamento.riga();
-            // The years before the first managed one are never shown: such entries are gathered
-            // and named all together.
+            // The years before the first managed one are never shown, and a year after the
+            // current one is a typing error (31/12/9999 would make thousands of years to
+            // manage): such entries are gathered and named all together.
             if (r.dataRegistrazione < PrimoGiornoGestito()) {
-                ++m_anteriori;
-                if (m_anteriori <= anterioriNominate)
-                    m_nomiAnteriori << QStringLiteral("n. %1 del %2")
-                                           .arg(r.numeroProgressivo)
-                                           .arg(FormattaData(r.dataRegistrazione));
+                m_anteriori.aggiungi(r);
                 continue;
             }
-            if (m_anteriori > 0)
+            if (r.dataRegistrazione.year() > m_annoInCorso) {
+                m_posteriori.aggiungi(r);
+                continue;
+            }
+            if (m_anteriori.quante > 0 || m_posteriori.quante > 0)
                 continue;
             inserisci([&] { m_archivio.registrazione(r); },
                       [&] { return erroreCampo(t, 0, chi(), QStringLiteral("il numero è ripetuto.")); });
             somma(t, r);
         }
-        if (m_anteriori > 0)
-            throw ErroreConversione(
-                QStringLiteral("%1 registrazioni hanno una data anteriore al %2, il primo anno gestito: %3%4. Nessun "
-                               "archivio è stato scritto: correggerne le date con Access e riprovare.")
-                    .arg(m_anteriori)
-                    .arg(PrimoAnnoGestito)
-                    .arg(m_nomiAnteriori.join(QStringLiteral(", ")))
-                    .arg(m_anteriori > anterioriNominate
-                             ? QStringLiteral(" e altre %1").arg(m_anteriori - anterioriNominate)
-                             : QString()));
+        if (m_anteriori.quante > 0)
+            throw m_anteriori.errore(QStringLiteral("anteriore al %1, il primo anno gestito").arg(PrimoAnnoGestito));
+        if (m_posteriori.quante > 0)
+            throw m_posteriori.errore(QStringLiteral("successiva al %1, l'anno in corso").arg(m_annoInCorso));
         controllaRighe(t);
         m_fonte.righeZentovo = t.riga();
     }
@@ -378,8 +405,9 @@ private:
     Avanzamento &m_avanzamento;
     RapportoConversione &m_rapporto;
     RiepilogoArchivio &m_fonte;
-    qint64 m_anteriori = 0;
-    QStringList m_nomiAnteriori;
+    const int m_annoInCorso = QDate::currentDate().year();
+    DateFuoriDagliAnni m_anteriori;
+    DateFuoriDagliAnni m_posteriori;
 };
 
 // The first thing that differs between the source and the archive written, for the message.
@@ -415,13 +443,35 @@ QString differenza(const RiepilogoArchivio &fonte, const RiepilogoArchivio &arch
 
 } // namespace
 
+QStringList TabelleCassaMancanti(const FileJet &file)
+{
+    QStringList mancanti;
+    for (const QString &tabella : tabelleCassa)
+        if (!file.haTabella(tabella))
+            mancanti << tabella;
+    return mancanti;
+}
+
+QString TestoTabelleMancanti(const QStringList &mancanti)
+{
+    QStringList nomi;
+    for (const QString &tabella : mancanti)
+        nomi << u'\'' + tabella + u'\'';
+    return (mancanti.size() == 1 ? QStringLiteral("Nel file manca la tabella %1.")
+                                 : QStringLiteral("Nel file mancano le tabelle %1."))
+        .arg(nomi.join(QStringLiteral(", ")));
+}
+
 RapportoConversione ConvertiArchivioJet(const QString &jet, const QString &archivio,
-                                        const std::atomic<bool> *interrompi, std::atomic<int> *millesimi)
+                                        const std::atomic<bool> *interrompi, std::atomic<int> *millesimi,
+                                        const QString &conservaOriginaleCome)
 {
     RapportoConversione rapporto;
     try {
         FileJet file(jet);
         rapporto.formato = file.formato();
+        if (const QStringList mancanti = TabelleCassaMancanti(file); !mancanti.isEmpty())
+            throw ErroreConversione(TestoTabelleMancanti(mancanti));
         // Every table and field is looked at before anything is written.
         Tabelle tabelle(file);
         Avanzamento avanzamento(interrompi, millesimi, tabelle.righe());
@@ -460,9 +510,23 @@ RapportoConversione ConvertiArchivioJet(const QString &jet, const QString &archi
                                                        "integrità. Nessun archivio è stato scritto."));
             avanzamento.segna(1000);
         }
+        // The archive keeps who may read and write it.
+        if (QFileInfo::exists(archivio) && !CopiaPermessi(archivio, nuovo.percorso()))
+            throw ErroreConversione(
+                QStringLiteral("Impossibile dare all'archivio convertito i permessi di %1.").arg(nativo(archivio)));
+        if (!conservaOriginaleCome.isEmpty()) {
+            const QString motivo = AggiungiNome(jet, conservaOriginaleCome);
+            if (!motivo.isEmpty())
+                throw ErroreConversione(QStringLiteral("Impossibile conservare il file originale come %1: %2 Nessun "
+                                                       "archivio è stato scritto.")
+                                            .arg(nativo(conservaOriginaleCome), motivo));
+        }
         // Only now, whole and on disk, does it take the archive's name.
-        if (!nuovo.sostituisci(archivio))
+        if (!nuovo.sostituisci(archivio)) {
+            if (!conservaOriginaleCome.isEmpty())
+                QFile::remove(conservaOriginaleCome);
             throw ErroreConversione(QStringLiteral("Impossibile scrivere l'archivio %1.").arg(nativo(archivio)));
+        }
     } catch (const ErroreJet &errore) {
         throw ErroreConversione(errore.testo());
     } catch (const ErroreArchivio &errore) {

@@ -14,6 +14,12 @@ QString numero(qint64 n)
     return FormattaNumero(n, modelloNumero);
 }
 
+// "1 mese", "12 mesi".
+QString quantiMesi(qint64 n)
+{
+    return numero(n) + (n == 1 ? QStringLiteral(" mese") : QStringLiteral(" mesi"));
+}
+
 QString mesi(const QList<QDate> &elenco)
 {
     QStringList testi;
@@ -31,10 +37,9 @@ QString TestoRapportoConversione(const RapportoConversione &r, bool perMese)
     testo += QStringLiteral("Archivio %1 convertito.\n\n").arg(NomeFormatoJet(r.formato));
     testo += QStringLiteral("Registrazioni: %1").arg(numero(c.righeZentovo));
     if (c.righeZentovo > 0)
-        testo += QStringLiteral(", dal %1 al %2, in %3 mesi")
-                     .arg(FormattaData(c.primaData), FormattaData(c.ultimaData))
-                     .arg(numero(qint64(c.mesi.size())));
-    testo += QStringLiteral("\nTotali di cassa: %1 mesi\n").arg(numero(c.righeTotali));
+        testo += QStringLiteral(", dal %1 al %2, in %3")
+                     .arg(FormattaData(c.primaData), FormattaData(c.ultimaData), quantiMesi(qint64(c.mesi.size())));
+    testo += QStringLiteral("\nTotali di cassa: %1\n").arg(quantiMesi(c.righeTotali));
     testo += QStringLiteral("Descrizioni usate: %1\n").arg(numero(c.righeConti));
     testo += QStringLiteral("Codici Iva: %1\n").arg(numero(c.righeCodiciIva));
     testo += QStringLiteral("Parametri: %1\n\n")

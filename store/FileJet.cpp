@@ -7,6 +7,8 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include <mdbtools.h>
 
@@ -20,8 +22,10 @@ constexpr int posizioneChiave = 0x3e;
 constexpr int posizioneParolaChiave = 0x42;
 constexpr int posizioneDataCreazione = 0x72;
 
-// A text longer than this is refused rather than cut: libmdb cuts what does not fit its buffer.
-constexpr size_t latoTestoMassimo = 1 << 20;
+// A memo's header in its row: its length with two flags, then where its pages begin.
+constexpr quint32 memoInRiga = 0x80000000;
+constexpr quint32 memoUnaPagina = 0x40000000;
+constexpr quint32 bitLunghezzaMemo = 0x3fffffff;
 
 void rc4(const std::array<unsigned char, 4> &chiave, unsigned char *dati, int lato)
 {
@@ -147,6 +151,44 @@ bool tipoAccettato(GenereCampoJet genere, int tipo)
     return false;
 }
 
+// Jet 4 keeps a text as UTF-16, or "compressed": 0xFF 0xFE, then runs of one byte a character
+// (its low byte, the high one 0) and of two, each 0x00 switching from one to the other.
+std::optional<QString> daUtf16Jet(const QByteArray &byte)
+{
+    std::u16string unita;
+    const auto *p = reinterpret_cast<const unsigned char *>(byte.constData());
+    const qsizetype lato = byte.size();
+    if (lato >= 2 && p[0] == 0xff && p[1] == 0xfe) {
+        bool compresso = true;
+        for (qsizetype i = 2; i < lato;) {
+            if (p[i] == 0) {
+                compresso = !compresso;
+                ++i;
+            } else if (compresso) {
+                unita.push_back(char16_t(p[i++]));
+            } else if (i + 1 < lato) {
+                unita.push_back(char16_t(p[i] | p[i + 1] << 8));
+                i += 2;
+            } else {
+                return std::nullopt;
+            }
+        }
+    } else {
+        if (lato % 2 != 0)
+            return std::nullopt;
+        for (qsizetype i = 0; i < lato; i += 2)
+            unita.push_back(char16_t(p[i] | p[i + 1] << 8));
+    }
+    // Characters beyond U+FFFF come as a pair of surrogates; one alone is no character.
+    for (size_t i = 0; i < unita.size(); ++i) {
+        if (QChar::isHighSurrogate(unita[i]) && i + 1 < unita.size() && QChar::isLowSurrogate(unita[i + 1]))
+            ++i;
+        else if (QChar::isSurrogate(unita[i]))
+            return std::nullopt;
+    }
+    return QString::fromUtf16(unita.data(), qsizetype(unita.size()));
+}
+
 // Jet counts days from 30/12/1899; before it the whole days count backwards and the time of
 // day forwards (-1.25 is 29/12/1899 at 6:00).
 const QDate giornoZeroJet(1899, 12, 30);
@@ -193,7 +235,6 @@ FileJet::FileJet(const QString &percorso) : m_percorso(percorso)
     if (!handle)
         throw ErroreJet(QStringLiteral("Il file %1 non può essere letto.").arg(nome));
     m_mdb = handle;
-    mdb_set_bind_size(handle, latoTestoMassimo);
     if (!mdb_read_catalog(handle, MDB_TABLE)) {
         mdb_close(handle);
         throw ErroreJet(
@@ -219,11 +260,10 @@ bool FileJet::haTabella(const QString &nome) const
 struct TabellaLettaJet::Colonna {
     CampoJet campo;
     MdbColumn *colonna = nullptr;
-    int indice = 0;          // in the table's columns
-    std::vector<char> testo; // bound: libmdb writes texts here as UTF-8
-    int latoTesto = 0;
+    int indice = 0; // in the table's columns
     bool nullo = true;
     int inizio = 0; // in the page read
+    int lato = 0;   // of the value in the row
 };
 
 TabellaLettaJet::TabellaLettaJet(FileJet &file, const QString &tabella, const QList<CampoJet> &campi)
@@ -264,10 +304,6 @@ TabellaLettaJet::TabellaLettaJet(FileJet &file, const QString &tabella, const QL
             throw ErroreJet(QStringLiteral("Nella tabella '%1' il campo '%2' è di tipo %3, non %4.")
                                 .arg(tabella, campi[c].nome, tipo, nomeGenere(col.campo.genere)));
         }
-        if (col.campo.genere == GenereCampoJet::Testo) {
-            col.testo.resize(latoTestoMassimo);
-            mdb_bind_column(t, col.indice + 1, col.testo.data(), &col.latoTesto);
-        }
     }
     m_campiGrezzi.resize(sizeof(MdbField) * t->num_cols);
     mdb_rewind_table(t);
@@ -302,6 +338,7 @@ bool TabellaLettaJet::prossima()
             if (campi[i].colnum == col.indice) {
                 col.nullo = campi[i].is_null;
                 col.inizio = campi[i].start;
+                col.lato = campi[i].siz;
                 break;
             }
     return true;
@@ -342,16 +379,85 @@ qint64 TabellaLettaJet::intero(int campo) const
     return col.campo.genere == GenereCampoJet::Flag ? valore != 0 : valore;
 }
 
+ErroreCampoJet TabellaLettaJet::erroreCampo(int campo, const QString &motivo) const
+{
+    return ErroreCampoJet(
+        QStringLiteral("Tabella '%1', campo '%2', riga %3: %4").arg(m_nome, nomeCampo(campo)).arg(m_riga).arg(motivo),
+        motivo);
+}
+
+// The bytes of a text as the row and its memo pages keep them; none when a memo's pages do not
+// hold it whole.
+std::optional<QByteArray> TabellaLettaJet::byteTesto(const Colonna &col) const
+{
+    MdbHandle *handle = mdb(m_file.handle());
+    const auto *riga = handle->pg_buf + col.inizio;
+    if (col.colonna->col_type != MDB_MEMO)
+        return QByteArray(reinterpret_cast<const char *>(riga), col.lato);
+    if (col.lato < MDB_MEMO_OVERHEAD)
+        return std::nullopt;
+    const quint32 testata = leggi32(riga);
+    const quint32 lunghezza = testata & bitLunghezzaMemo;
+    if (testata & memoInRiga) {
+        if (quint32(col.lato - MDB_MEMO_OVERHEAD) != lunghezza)
+            return std::nullopt;
+        return QByteArray(reinterpret_cast<const char *>(riga + MDB_MEMO_OVERHEAD), col.lato - MDB_MEMO_OVERHEAD);
+    }
+    // The pages of a memo: one row of an LVAL page, or a chain of them, each beginning with where
+    // the next one is. What is read must add up to the length the row declares.
+    const bool unaPagina = testata & memoUnaPagina;
+    if (!unaPagina && (testata & ~bitLunghezzaMemo) != 0)
+        return std::nullopt;
+    QByteArray byte;
+    quint32 prossima = leggi32(riga + 4);
+    while (prossima != 0) {
+        void *pagina = nullptr;
+        int inizio = 0;
+        size_t lato = 0;
+        if (mdb_find_pg_row(handle, int(prossima), &pagina, &inizio, &lato) != 0)
+            return std::nullopt;
+        const auto *p = static_cast<const unsigned char *>(pagina);
+        inizio &= 0x1fff;
+        const size_t testataRiga = unaPagina ? 0 : 4;
+        if (p[0] != 0x01 || std::memcmp(p + 4, "LVAL", 4) != 0 ||
+            size_t(inizio) + lato > size_t(handle->fmt->pg_size) || lato < testataRiga ||
+            lato - testataRiga > lunghezza - quint32(byte.size()))
+            return std::nullopt;
+        byte.append(reinterpret_cast<const char *>(p + inizio + testataRiga), qsizetype(lato - testataRiga));
+        if (unaPagina)
+            break;
+        prossima = leggi32(p + inizio);
+        // A page that adds nothing would send the walk round for ever.
+        if (lato == testataRiga)
+            return std::nullopt;
+    }
+    if (quint32(byte.size()) != lunghezza)
+        return std::nullopt;
+    return byte;
+}
+
 QString TabellaLettaJet::testo(int campo) const
 {
     const Colonna &col = colonna(campo);
     if (col.nullo)
         return {};
-    if (size_t(col.latoTesto) + 1 >= latoTestoMassimo)
-        throw ErroreJet(QStringLiteral("Tabella '%1', campo '%2', riga %3: testo troppo lungo.")
-                            .arg(m_nome, nomeCampo(campo))
-                            .arg(m_riga));
-    return QString::fromUtf8(col.testo.data(), col.latoTesto);
+    const std::optional<QByteArray> letti = byteTesto(col);
+    if (!letti)
+        throw erroreCampo(campo, QStringLiteral("il testo è in una pagina danneggiata del file e non può essere letto "
+                                                "per intero."));
+    const QByteArray &byte = *letti;
+    MdbHandle *handle = mdb(m_file.handle());
+    if (IS_JET3(handle)) {
+        // One byte a character in the file's code page: libmdb knows which, and every byte
+        // becomes at most three of UTF-8.
+        std::vector<char> utf8(size_t(byte.size()) * 3 + 1);
+        const int lato = mdb_unicode2ascii(handle, byte.constData(), size_t(byte.size()), utf8.data(), utf8.size());
+        return QString::fromUtf8(utf8.data(), lato);
+    }
+    const std::optional<QString> testo = daUtf16Jet(byte);
+    if (!testo)
+        throw erroreCampo(campo, QStringLiteral("il testo contiene un carattere non valido (metà di un carattere)."));
+    return *testo;
 }
 
 QDate TabellaLettaJet::data(int campo, bool *conOra) const

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -32,6 +34,17 @@ public:
 
 private:
     QString m_testo;
+};
+
+// A value of one field that cannot be read as it stands: `motivo` says why, for a message that
+// names the row in the caller's own terms.
+class ErroreCampoJet : public ErroreJet {
+public:
+    ErroreCampoJet(const QString &testo, const QString &motivo) : ErroreJet(testo), m_motivo(motivo) {}
+    const QString &motivo() const { return m_motivo; }
+
+private:
+    QString m_motivo;
 };
 
 // An open Jet file. A file of Access 2007 or later, one with a database password or encoded,
@@ -92,7 +105,10 @@ public:
     // Each for a field of its kind (its position in the list asked for).
     bool nullo(int campo) const;
     qint64 intero(int campo) const; // Lungo, Intero, Valuta (ten-thousandths), Flag (0 or 1)
-    QString testo(int campo) const; // a null text reads as the empty text
+    // A null text reads as the empty text. Read from the row's own bytes (and a memo's pages),
+    // every character as stored; a text that cannot be read whole (a damaged memo page, half a
+    // character) is refused with ErroreCampoJet, never cut or left empty.
+    QString testo(int campo) const;
     // The day of a date; `conOra` tells whether it carried a time of day, which is dropped.
     // Refuses a value that is no date with ErroreJet.
     QDate data(int campo, bool *conOra = nullptr) const;
@@ -103,6 +119,8 @@ public:
 private:
     struct Colonna;
     const Colonna &colonna(int campo) const;
+    std::optional<QByteArray> byteTesto(const Colonna &col) const;
+    ErroreCampoJet erroreCampo(int campo, const QString &motivo) const;
 
     FileJet &m_file;
     QString m_nome;

@@ -1,5 +1,5 @@
 // Loaded into the program under test (LD_PRELOAD), it stops the process as a crash or a power
-// cut would: with SIGKILL, just before the N-th write, flush or rename of a regular file, N being
+// cut would: with SIGKILL, just before the N-th write, flush, rename or link of a regular file, N being
 // ZENTOVO_ARRESTO_AL. Without it, it only counts them, and writes the count into the file named
 // by ZENTOVO_ARRESTO_CONTA when the process ends.
 #include <dlfcn.h>
@@ -83,5 +83,11 @@ int rename(const char *da, const char *a)
 {
     passo();
     return VERO(rename)(da, a);
+}
+
+int link(const char *da, const char *a)
+{
+    passo();
+    return VERO(link)(da, a);
 }
 }

@@ -1,8 +1,9 @@
-// Files written for the user, with the program stopped dead at each of its writes, flushes and
-// renames in turn (a crash, a power cut): under the file's name stands either what stood there
-// before or the whole new file, and the next start leaves no temporary file behind.
+// Files written for the user, with the program stopped dead at each of its writes, flushes,
+// renames and links in turn (a crash, a power cut): under the file's name stands either what
+// stood there before or the whole new file, and the next start leaves no temporary file behind.
 
 #include "support/ArchivioProva.h"
+#include "support/CassaJet.h"
 #include "support/FileProva.h"
 #include "support/MessaggiFinti.h"
 
@@ -62,14 +63,14 @@ void riempi(const QString &percorso, int quante)
 
 // The program run with the stopping library: stopped before its `al`-th step, or, with 0, run
 // to the end. True when it ran to the end.
-bool esegui(const QStringList &argomenti, long al)
+bool esegui(const QString &programma, const QStringList &argomenti, long al)
 {
     QProcess processo;
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     ambiente.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(ZENTOVO_ARRESTO));
     ambiente.insert(QStringLiteral("ZENTOVO_ARRESTO_AL"), QString::number(al));
     processo.setProcessEnvironment(ambiente);
-    processo.start(QStringLiteral(ZENTOVO_PROGRAMMA), argomenti);
+    processo.start(programma, argomenti);
     processo.waitForFinished(60000);
     return processo.exitStatus() == QProcess::NormalExit && processo.exitCode() == 0;
 }
@@ -82,26 +83,53 @@ QStringList fileNellaCartella(const QString &cartella)
     return file;
 }
 
+// The entries of the Jet cash book converted.
+constexpr int vociJet = 60;
+
 // An archive of 40 entries, a copy of it, and what `comando` writes over: a file already there
 // (an archive of 3 entries for a copy, a text for the PDF and the CSV), or, for a restore, the
-// archive itself, replaced by a copy of 3 entries.
+// archive itself, replaced by a copy of 3 entries. A Jet cash book converted at start takes the
+// archive's name; one imported from the command line goes into an empty archive.
 struct Prova {
     QTemporaryDir cartella;
     QString archivio = cartella.filePath(QStringLiteral("ZENTOVO.MDB"));
     QString uscita = cartella.filePath(QStringLiteral("uscita"));
+    QString programma = QStringLiteral(ZENTOVO_PROGRAMMA);
     QStringList argomenti{QStringLiteral("--archivio"), archivio};
     QByteArray prima;
+    // The files beside the archive once the next start has run, whether the command ended or not.
+    QStringList attesi{QStringLiteral("ZENTOVO.MDB")};
 
     explicit Prova(const QString &comando)
     {
+        if (comando == QStringLiteral("conversione all'avvio")) {
+            ScriviFileJet4(archivio, CassaJetDiProva(vociJet).tabelle);
+            uscita = archivio;
+            programma = QStringLiteral(ZENTOVO_AVVIO_CON_SI);
+            argomenti = QStringList{archivio};
+            prima = contenuto(uscita);
+            return;
+        }
+        if (comando == QStringLiteral("importazione Jet")) {
+            const QString jet = cartella.filePath(QStringLiteral("vecchio.mdb"));
+            ScriviFileJet4(jet, CassaJetDiProva(vociJet).tabelle);
+            ArchivioDati{archivio};
+            uscita = archivio;
+            argomenti << QStringLiteral("--importa-jet") << jet;
+            attesi << QStringLiteral("vecchio.mdb");
+            prima = contenuto(uscita);
+            return;
+        }
         riempi(archivio, 40);
         const QString copia = cartella.filePath(QStringLiteral("copia.mdb"));
+        attesi << QStringLiteral("copia.mdb");
         riempi(cartella.filePath(QStringLiteral("altro.mdb")), 3);
         if (comando == QStringLiteral("ripristino")) {
             QFile::rename(cartella.filePath(QStringLiteral("altro.mdb")), copia);
             uscita = archivio;
             argomenti << QStringLiteral("--ripristina") << copia;
         } else {
+            attesi << QStringLiteral("uscita");
             CopiaArchivio(archivio, copia);
             if (comando == QStringLiteral("copia")) {
                 QFile::rename(cartella.filePath(QStringLiteral("altro.mdb")), uscita);
@@ -115,6 +143,7 @@ struct Prova {
                     argomenti << QStringLiteral("--esporta-csv") << QStringLiteral("2004") << uscita;
             }
         }
+        attesi.sort();
         prima = contenuto(uscita);
     }
 };
@@ -143,6 +172,8 @@ private slots:
         QTest::newRow("stampa in PDF su un file esistente") << "pdf";
         QTest::newRow("esportazione CSV su un file esistente") << "csv";
         QTest::newRow("ripristino di una copia") << "ripristino";
+        QTest::newRow("conversione di un archivio Jet all'avvio") << "conversione all'avvio";
+        QTest::newRow("importazione di un archivio Jet") << "importazione Jet";
     }
     void aOgniPasso()
     {
@@ -151,35 +182,46 @@ private slots:
         QByteArray intero;
         {
             const Prova prova(comando);
-            QVERIFY(esegui(prova.argomenti, 0));
+            QVERIFY(esegui(prova.programma, prova.argomenti, 0));
             intero = contenuto(prova.uscita);
         }
+        const bool jet =
+            comando == QStringLiteral("conversione all'avvio") || comando == QStringLiteral("importazione Jet");
         for (long al = 1;; ++al) {
             const Prova prova(comando);
-            const bool finito = esegui(prova.argomenti, al);
+            const bool finito = esegui(prova.programma, prova.argomenti, al);
             const QByteArray dopo = contenuto(prova.uscita);
             const QString passo = QStringLiteral("%1, fermato al passo %2").arg(comando).arg(al);
+            const bool comePrima = dopo == prova.prima;
             if (comando == QStringLiteral("copia"))
-                QVERIFY2(dopo == prova.prima || voci(prova.uscita) == 40, qPrintable(passo));
+                QVERIFY2(comePrima || voci(prova.uscita) == 40, qPrintable(passo));
             else if (comando == QStringLiteral("ripristino"))
-                QVERIFY2(dopo == prova.prima || voci(prova.uscita) == 3, qPrintable(passo));
+                QVERIFY2(comePrima || voci(prova.uscita) == 3, qPrintable(passo));
+            else if (jet)
+                QVERIFY2(comePrima || voci(prova.uscita) == vociJet, qPrintable(passo));
             else if (comando == QStringLiteral("pdf"))
                 // Each PDF carries the moment it was made.
-                QVERIFY2(dopo == prova.prima || (dopo.startsWith("%PDF") && dopo.trimmed().endsWith("%%EOF")),
-                         qPrintable(passo));
+                QVERIFY2(comePrima || (dopo.startsWith("%PDF") && dopo.trimmed().endsWith("%%EOF")), qPrintable(passo));
             else
-                QVERIFY2(dopo == prova.prima || dopo == intero, qPrintable(passo));
-            // The next start, a while later, takes away what the stopped run was writing.
+                QVERIFY2(comePrima || dopo == intero, qPrintable(passo));
+            // The Jet file converted at start is kept, whole, beside the converted archive.
+            QStringList attesi = prova.attesi;
+            if (comando == QStringLiteral("conversione all'avvio") && !comePrima) {
+                QCOMPARE(contenuto(prova.cartella.filePath(QStringLiteral("ZENTOVO-JET.MDB"))), prova.prima);
+                attesi << QStringLiteral("ZENTOVO-JET.MDB");
+            }
+            // The next start, a while later, takes away what the stopped run was writing. Asked
+            // again to convert the Jet file still under the archive's name, the user says No.
             if (QFile lock(prova.cartella.filePath(QStringLiteral("zentovo.lock"))); lock.open(QIODevice::ReadWrite))
                 lock.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime);
             {
                 MessaggiFinti messaggi;
+                messaggi.risposte << Messaggi::Risposta::No;
                 Avvio avvio(prova.archivio, messaggi);
-                QVERIFY2(avvio.apri(), qPrintable(passo));
+                const bool aperto = avvio.apri();
+                QVERIFY2(aperto != (jet && comePrima && comando == QStringLiteral("conversione all'avvio")),
+                         qPrintable(passo));
             }
-            QStringList attesi{QStringLiteral("ZENTOVO.MDB"), QStringLiteral("copia.mdb")};
-            if (comando != QStringLiteral("ripristino"))
-                attesi << QStringLiteral("uscita");
             attesi.sort();
             QCOMPARE(fileNellaCartella(prova.cartella.path()), attesi);
             for (const QString &nome : fileNellaCartella(prova.cartella.filePath(QStringLiteral("Copie"))))

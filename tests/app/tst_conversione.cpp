@@ -8,6 +8,7 @@
 #include "app/IstanzaUnica.h"
 #include "controls/MessaggiQt.h"
 #include "core/Calendario.h"
+#include "store/FileJet.h"
 #include "store/Istruzione.h"
 #include "store/Registrazioni.h"
 
@@ -21,6 +22,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -183,23 +187,97 @@ private slots:
         QCOMPARE(fileNellaCartella(cartella.path()), QStringList(QStringLiteral("ZENTOVO.MDB")));
     }
 
-    // A file that cannot be converted is said and put back; the program ends.
-    void allAvvioFileErrato()
+    void allAvvioSenzaCassa_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("una tabella mancante") << ""
+                                              << "Nel file manca la tabella 'Parametri'.";
+        QTest::newRow("archivio di Access d'altro") << "nwind.mdb"
+                                                    << "Nel file mancano le tabelle 'Parametri', 'Codici Iva', "
+                                                       "'Conti Utilizzati', 'Totali di Cassa', 'Zentovo'.";
+    }
+    // A file of Access that holds no cash book is said to be so before any question, naming every
+    // table it lacks; the program ends and the file is as it was.
+    void allAvvioSenzaCassa()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, motivo);
+        QTemporaryDir cartella;
+        const QString archivio = cartella.filePath(QStringLiteral("ZENTOVO.MDB"));
+        if (file.isEmpty()) {
+            CassaJet cassa = CassaJetDiProva(50);
+            cassa.tabelle.removeAt(0);
+            ScriviFileJet4(archivio, cassa.tabelle);
+        } else {
+            QVERIFY(QFile::copy(QStringLiteral(ZENTOVO_JET_REALI "/") + file, archivio));
+        }
+        const QByteArray originale = ImprontaFile(archivio);
+        MessaggiQt messaggi;
+        QStringList visti;
+        Copione copione({messaggio(motivo, Qt::Key_Return, &visti)});
+        Avvio avvio(archivio, messaggi);
+        QVERIFY(!avvio.apri());
+        QVERIFY2(copione.finito(), qPrintable(visti.join(u'|')));
+        QCOMPARE(visti.size(), 1);
+        QVERIFY(visti.first().contains(QStringLiteral("non contiene un registro di cassa di Zentovo")));
+        QCOMPARE(ImprontaFile(archivio), originale);
+        QCOMPARE(fileNellaCartella(cartella.path()), QStringList(QStringLiteral("ZENTOVO.MDB")));
+    }
+
+    void originaleSenzaArchivio_data()
+    {
+        QTest::addColumn<int>("tasto");
+        QTest::newRow("Sì: convertito") << int(Qt::Key_Return);
+        QTest::newRow("No: un archivio nuovo") << int(Qt::Key_Escape);
+    }
+    // A start that finds no archive but the original a conversion kept says so and offers to
+    // convert it; the original stays as it is either way.
+    void originaleSenzaArchivio()
+    {
+        QFETCH(int, tasto);
+        QTemporaryDir cartella;
+        const QString archivio = cartella.filePath(QStringLiteral("ZENTOVO.MDB"));
+        const QString jet = cartella.filePath(QStringLiteral("ZENTOVO-JET.MDB"));
+        scriviCassaJet(jet, 300);
+        const QByteArray originale = ImprontaFile(jet);
+        MessaggiQt messaggi;
+        QList<Copione::Passo> passi{messaggio(
+            QStringLiteral("non c'è l'archivio ZENTOVO.MDB, ma c'è il file ZENTOVO-JET.MDB"), Qt::Key(tasto))};
+        if (tasto == Qt::Key_Return)
+            passi << messaggio(QStringLiteral("Controllo superato"), Qt::Key_Return);
+        Copione copione(passi);
+        Avvio avvio(archivio, messaggi);
+        QVERIFY(avvio.apri());
+        QVERIFY(copione.finito());
+        QCOMPARE(registrazioni(archivio), tasto == Qt::Key_Return ? 300 : 0);
+        QCOMPARE(ImprontaFile(jet), originale);
+    }
+
+    // The converted archive keeps who may read and write the file it replaces; a second name the
+    // original was given by a conversion stopped before the end goes before the question.
+    void permessiENomeRimasto()
     {
         QTemporaryDir cartella;
         const QString archivio = cartella.filePath(QStringLiteral("ZENTOVO.MDB"));
-        CassaJet cassa = CassaJetDiProva(50);
-        cassa.tabelle.removeAt(0);
-        ScriviFileJet4(archivio, cassa.tabelle);
-        const QByteArray originale = ImprontaFile(archivio);
+        scriviCassaJet(archivio, 100);
+        QCOMPARE(::link(QFile::encodeName(archivio).constData(),
+                        QFile::encodeName(cartella.filePath(QStringLiteral("ZENTOVO-JET.MDB"))).constData()),
+                 0);
+        QCOMPARE(::chmod(QFile::encodeName(archivio).constData(), 0660), 0);
         MessaggiQt messaggi;
-        Copione copione({messaggio(QStringLiteral("Vuoi convertirlo?"), Qt::Key_Return),
-                         messaggio(QStringLiteral("Nel file manca la tabella 'Parametri'."), Qt::Key_Return)});
+        QStringList visti;
+        Copione copione({messaggio(QStringLiteral("Vuoi convertirlo?"), Qt::Key_Return, &visti),
+                         messaggio(QStringLiteral("Controllo superato"), Qt::Key_Return)});
         Avvio avvio(archivio, messaggi);
-        QVERIFY(!avvio.apri());
+        QVERIFY(avvio.apri());
         QVERIFY(copione.finito());
-        QCOMPARE(ImprontaFile(archivio), originale);
-        QCOMPARE(fileNellaCartella(cartella.path()), QStringList(QStringLiteral("ZENTOVO.MDB")));
+        QVERIFY2(visti.first().contains(QStringLiteral("con il nome ZENTOVO-JET.MDB.")), qPrintable(visti.first()));
+        struct stat convertito;
+        QCOMPARE(::stat(QFile::encodeName(archivio).constData(), &convertito), 0);
+        QCOMPARE(convertito.st_mode & 07777, 0660u);
+        QCOMPARE(FormatoFileJet(cartella.filePath(QStringLiteral("ZENTOVO-JET.MDB"))), FormatoJet::Jet4);
+        QCOMPARE(registrazioni(archivio), 100);
     }
 
     // --importa-jet: the report on stdout, the archive sound for --verifica, the years extended.

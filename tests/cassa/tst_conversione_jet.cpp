@@ -67,6 +67,22 @@ void danneggiaUnaPagina(const QString &percorso)
     file.write(QByteArray(2, '\0'));
 }
 
+// The first page of long texts loses its content, as a damaged page of a real file does.
+void danneggiaUnaPaginaDiTesti(const QString &percorso)
+{
+    QFile file(percorso);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    for (qint64 pagina = 3; pagina < file.size() / 4096; ++pagina) {
+        file.seek(pagina * 4096);
+        if (file.read(8).mid(4, 4) == "LVAL") {
+            file.seek(pagina * 4096);
+            file.write(QByteArray(4096, '\0'));
+            return;
+        }
+    }
+    QFAIL("nessuna pagina di testi lunghi");
+}
+
 enum class Guasto {
     TabellaMancante,
     CampoMancante,
@@ -75,12 +91,15 @@ enum class Guasto {
     NumeroMancante,
     DataMancante,
     DateAnteriori,
+    DataPosteriore,
     SommaFuoriIntervallo,
     CodiceTroppoLungo,
     DescrizioneIvaTroppoLunga,
     CodiceIvaRipetuto,
     DueRigheDiParametri,
     PaginaDanneggiata,
+    PaginaDiTestiDanneggiata,
+    MezzoCarattere,
 };
 
 constexpr qint64 righePiccole = 400;
@@ -116,6 +135,18 @@ void guasta(CassaJet &cassa, Guasto guasto)
                 v[1] = DataJet(QDate(1995, 12, 31 - int(i)));
         });
         break;
+    case Guasto::DataPosteriore:
+        cambiaRegistrazioni(cassa, [](qint64 i, std::vector<ValoreJet> &v) {
+            if (i == 7)
+                v[1] = DataJet(QDate(9999, 12, 31));
+        });
+        break;
+    case Guasto::MezzoCarattere:
+        cambiaRegistrazioni(cassa, [](qint64 i, std::vector<ValoreJet> &v) {
+            if (i == 5)
+                v[2] = QStringLiteral("Cornetto ") + QChar(0xd83e);
+        });
+        break;
     case Guasto::SommaFuoriIntervallo:
         cambiaRegistrazioni(cassa, [](qint64 i, std::vector<ValoreJet> &v) {
             if (i == 1 || i == 2)
@@ -147,7 +178,8 @@ void guasta(CassaJet &cassa, Guasto guasto)
         parametri.riga = [](qint64, std::vector<ValoreJet> &v) { v = {false, ValoreJet(), false}; };
         break;
     }
-    case Guasto::PaginaDanneggiata: break;
+    case Guasto::PaginaDanneggiata:
+    case Guasto::PaginaDiTestiDanneggiata: break;
     }
 }
 
@@ -246,6 +278,12 @@ private slots:
                               "28/12/1995, n. %2 del 27/12/1995. Nessun archivio è stato scritto")
                    .arg(numero(3))
                    .arg(numero(4));
+        QTest::newRow("data dopo l'anno in corso")
+            << Guasto::DataPosteriore
+            << QStringLiteral("1 registrazione ha una data successiva al %1, l'anno in corso: n. %2 del 31/12/9999. "
+                              "Nessun archivio è stato scritto")
+                   .arg(QDate::currentDate().year())
+                   .arg(numero(7));
         QTest::newRow("somma fuori intervallo")
             << Guasto::SommaFuoriIntervallo
             << QStringLiteral("Tabella 'Zentovo', campo 'Entrate', registrazione n. %1: la somma del mese 01/1996 "
@@ -267,6 +305,16 @@ private slots:
             << Guasto::DueRigheDiParametri << "La tabella 'Parametri' ha 2 righe: il programma ne tiene una sola.";
         QTest::newRow("pagina danneggiata")
             << Guasto::PaginaDanneggiata << "La tabella 'Zentovo' è danneggiata: se ne leggono";
+        QTest::newRow("pagina di testi danneggiata")
+            << Guasto::PaginaDiTestiDanneggiata
+            << QStringLiteral("Tabella 'Zentovo', campo 'Operazione', registrazione n. %1: il testo è in una pagina "
+                              "danneggiata del file e non può essere letto per intero.")
+                   .arg(numero(2));
+        QTest::newRow("metà di un carattere")
+            << Guasto::MezzoCarattere
+            << QStringLiteral("Tabella 'Zentovo', campo 'Operazione', registrazione n. %1: il testo contiene un "
+                              "carattere non valido")
+                   .arg(numero(5));
     }
     // Bad data never gives a half archive: one message naming what is wrong, no archive and no
     // file left beside it, the Jet file as it was.
@@ -282,6 +330,8 @@ private slots:
         ScriviFileJet4(jet, cassa.tabelle);
         if (guasto == Guasto::PaginaDanneggiata)
             danneggiaUnaPagina(jet);
+        if (guasto == Guasto::PaginaDiTestiDanneggiata)
+            danneggiaUnaPaginaDiTesti(jet);
         const QByteArray primaDellaConversione = ImprontaFile(jet);
         try {
             ConvertiArchivioJet(jet, archivio);
@@ -292,6 +342,38 @@ private slots:
         }
         QCOMPARE(QDir(cartella.path()).entryList(QDir::Files | QDir::Hidden), QStringList(QStringLiteral("CASSA.MDB")));
         QCOMPARE(ImprontaFile(jet), primaDellaConversione);
+    }
+
+    void testiInteri_data()
+    {
+        QTest::addColumn<QString>("operazione");
+        QTest::addColumn<QString>("conto");
+        QTest::newRow("caratteri oltre U+FFFF")
+            << QStringLiteral("Caffè ☕ e cornetto 🥐") << QStringLiteral("Bar 🥐");
+        QTest::newRow("testo di 600.000 lettere accentate") << QString(600000, u'è') << QStringLiteral("è");
+    }
+    // Every character comes through as Access kept it: the pairs of UTF-16 that make one
+    // character, and a text far longer than any buffer.
+    void testiInteri()
+    {
+        QFETCH(QString, operazione);
+        QFETCH(QString, conto);
+        QTemporaryDir cartella;
+        const QString jet = cartella.filePath(QStringLiteral("CASSA.MDB"));
+        const QString archivio = cartella.filePath(QStringLiteral("ZENTOVO.MDB"));
+        CassaJet cassa = CassaJetDiProva(righePiccole);
+        cambiaRegistrazioni(cassa, [operazione](qint64 i, std::vector<ValoreJet> &v) {
+            if (i == 3)
+                v[2] = operazione;
+        });
+        cambiaRiga(cassa.tabella(QStringLiteral("Conti Utilizzati")), 0, {conto});
+        ScriviFileJet4(jet, cassa.tabelle);
+
+        ConvertiArchivioJet(jet, archivio);
+        ArchivioDati a(archivio, ArchivioDati::Accesso::SolaLettura);
+        QCOMPARE(CercaRegistrazione(a, RegistrazioneDiProva(3, righePiccole).numeroProgressivo)->operazione,
+                 operazione);
+        QVERIFY(LeggiContiUtilizzati(a).contains(conto));
     }
 
     // Stopped on request: nothing written, and it says so.
