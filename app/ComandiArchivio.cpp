@@ -33,6 +33,9 @@
 
 #include <functional>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 QString nativo(const QString &percorso)
@@ -85,6 +88,31 @@ void prendiIlPosto(IstanzaUnica &istanza, const QString &archivio)
                                 .arg(nativo(QFileInfo(archivio).absolutePath()), istanza.motivo()));
     }
 }
+
+// Standard error sent nowhere while it lives, then back where it went.
+class SenzaErroriStandard {
+public:
+    SenzaErroriStandard() : m_salvato(::dup(STDERR_FILENO))
+    {
+        const int nulla = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (m_salvato >= 0 && nulla >= 0)
+            ::dup2(nulla, STDERR_FILENO);
+        if (nulla >= 0)
+            ::close(nulla);
+    }
+    ~SenzaErroriStandard()
+    {
+        if (m_salvato < 0)
+            return;
+        ::dup2(m_salvato, STDERR_FILENO);
+        ::close(m_salvato);
+    }
+    SenzaErroriStandard(const SenzaErroriStandard &) = delete;
+    SenzaErroriStandard &operator=(const SenzaErroriStandard &) = delete;
+
+private:
+    int m_salvato;
+};
 
 // The archive, read-only: a missing, foreign or damaged file is said in one line.
 std::unique_ptr<ArchivioDati> apri(const QString &percorso)
@@ -177,7 +205,7 @@ void scriviPdf(const QString &file, const std::function<void(QPrinter &)> &prepa
             throw fileNonScritto(file);
         }
     }
-    if (!provvisorio.sostituisci(file))
+    if (!PdfIntero(provvisorio.percorso()) || !provvisorio.sostituisci(file))
         throw fileNonScritto(file);
 }
 
@@ -253,7 +281,7 @@ void CopiaDaRiga(const QString &archivio, const QString &file)
         if (errore.codice() == SQLITE_CANTOPEN)
             throw fileNonScritto(file);
         throw ErroreComando(QStringLiteral("copia dell'archivio %1 non riuscita: %2 (codice errore %3)")
-                                .arg(nativo(archivio), errore.descrizione())
+                                .arg(nativo(archivio), MotivoScritturaNonRiuscita(errore.codice()))
                                 .arg(errore.codice()));
     }
 }
@@ -312,6 +340,9 @@ void ImportaJetDaRiga(const QString &archivio, const QString &jet, QTextStream &
     }
     RapportoConversione conversione;
     try {
+        // libmdb says what it finds odd in a damaged file in English on standard error: the user
+        // reads the Italian line that names the fault instead.
+        const SenzaErroriStandard senzaAvvisiDiLibmdb;
         conversione = ConvertiArchivioJet(jet, archivio);
     } catch (const ErroreConversione &errore) {
         throw ErroreComando(QStringLiteral("conversione di %1 non riuscita: %2").arg(nativo(jet), errore.testo()));
@@ -359,7 +390,7 @@ void RipristinaDaRiga(const QString &archivio, const QString &copia, QTextStream
         } catch (const ErroreArchivio &errore) {
             throw ErroreComando(QStringLiteral("impossibile conservare l'archivio %1 tra le copie: %2 (codice errore "
                                                "%3) L'archivio non è stato toccato.")
-                                    .arg(nativo(archivio), errore.descrizione())
+                                    .arg(nativo(archivio), MotivoScritturaNonRiuscita(errore.codice()))
                                     .arg(errore.codice()));
         }
         // A journal SQLite could not put back belongs to the old file: it goes with it, never
@@ -368,12 +399,16 @@ void RipristinaDaRiga(const QString &archivio, const QString &copia, QTextStream
             throw ErroreComando(QStringLiteral("impossibile spostare %1 accanto all'archivio conservato %2. "
                                                "L'archivio non è stato toccato.")
                                     .arg(nativo(giornale), nativo(conservato)));
+        // The journal's move on disk before the copy takes the archive's name: a folder that
+        // kept the old name after a power cut would play the journal onto the copy.
+        SalvaCartella(QFileInfo(archivio).absolutePath());
+        SalvaCartella(QFileInfo(conservato).absolutePath());
     }
     try {
         CopiaArchivio(copia, archivio);
     } catch (const ErroreArchivio &errore) {
         throw ErroreComando(QStringLiteral("ripristino non riuscito: %1 (codice errore %2) L'archivio è com'era.")
-                                .arg(errore.descrizione())
+                                .arg(MotivoScritturaNonRiuscita(errore.codice()))
                                 .arg(errore.codice()));
     }
     // Only now that the copy has been read whole may the copies be pruned: never the one

@@ -1,39 +1,52 @@
 #include "IstanzaUnica.h"
 
-#include <QDateTime>
+#include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 IstanzaUnica::IstanzaUnica(const QString &cartella)
-    : m_percorso(QDir(cartella).filePath(QStringLiteral("zentovo.lock"))), m_blocco(m_percorso)
+    : m_percorso(QDir(cartella).filePath(QStringLiteral("zentovo.lock")))
+{}
+
+IstanzaUnica::~IstanzaUnica()
 {
-    // Never stale by age: only a lock whose process is gone is taken over.
-    m_blocco.setStaleLockTime(0);
+    // The file stays: removing it while another start opens it would let two copies lock two
+    // different files of the same name.
+    if (m_fd >= 0)
+        ::close(m_fd);
 }
 
 IstanzaUnica::Esito IstanzaUnica::acquisisci()
 {
-    if (m_blocco.tryLock(0))
+    if (m_fd >= 0)
         return Esito::Acquisita;
-    // A copy stopped dead while writing its lock leaves a file that names no process, which no
-    // later start could ever take over: once it has been left so for a while, nobody holds it.
-    qint64 processo = 0;
-    QString macchina;
-    QString programma;
-    if (m_blocco.error() == QLockFile::LockFailedError && !m_blocco.getLockInfo(&processo, &macchina, &programma) &&
-        QFileInfo(m_percorso).lastModified().msecsTo(QDateTime::currentDateTime()) > 2000) {
-        m_blocco.removeStaleLockFile();
-        if (m_blocco.tryLock(0))
-            return Esito::Acquisita;
+    const int fd = ::open(QFile::encodeName(m_percorso).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        m_errore = errno;
+        return Esito::Impossibile;
     }
-    // Only a lock held by someone else means another copy: a folder the program cannot write
-    // in is a different trouble, with a different remedy.
-    return m_blocco.error() == QLockFile::LockFailedError ? Esito::AltraCopia : Esito::Impossibile;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        m_errore = errno;
+        ::close(fd);
+        return m_errore == EWOULDBLOCK ? Esito::AltraCopia : Esito::Impossibile;
+    }
+    m_fd = fd;
+    // Who holds it, for whoever looks at the file: only information, the lock alone decides, and
+    // a full disk does not keep the program from running.
+    const QByteArray chi = QByteArray::number(QCoreApplication::applicationPid()) + '\n';
+    if (ftruncate(fd, 0) == 0) [[maybe_unused]]
+        const ssize_t scritti = ::write(fd, chi.constData(), size_t(chi.size()));
+    return Esito::Acquisita;
 }
 
 QString IstanzaUnica::motivo() const
 {
-    if (m_blocco.error() == QLockFile::PermissionError)
+    if (m_errore == EACCES || m_errore == EPERM || m_errore == EROFS)
         return QStringLiteral("Non si hanno i permessi per scrivere nella cartella: è di sola lettura o appartiene "
                               "a un altro utente.");
     return QStringLiteral("La cartella non esiste, non è raggiungibile oppure il disco è pieno o di sola lettura.");

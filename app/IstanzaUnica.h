@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QLockFile>
 #include <QString>
 
-// Keeps a second copy of the program from starting: a lock file in the program's folder,
-// held for the whole run. A lock left by a copy that crashed is taken over, and so is one that a
-// copy stopped dead while writing it.
+// Keeps a second copy of the program from starting: a lock file in the program's folder, locked
+// (flock) for the whole run. The system lets the lock go with the process that held it, however
+// that process ended: a lock file left behind, empty, unreadable or dated in the future, never
+// keeps the next start out.
 class IstanzaUnica {
 public:
     enum class Esito {
@@ -15,11 +15,16 @@ public:
     };
 
     explicit IstanzaUnica(const QString &cartella);
+    ~IstanzaUnica();
+    IstanzaUnica(const IstanzaUnica &) = delete;
+    IstanzaUnica &operator=(const IstanzaUnica &) = delete;
+
     Esito acquisisci();
     // Why the lock file could not be made, for the user.
     QString motivo() const;
 
 private:
     QString m_percorso;
-    QLockFile m_blocco;
+    int m_fd = -1;
+    int m_errore = 0;
 };

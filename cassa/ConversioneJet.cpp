@@ -1,5 +1,6 @@
 #include "ConversioneJet.h"
 
+#include "CopieArchivio.h"
 #include "ScritturaCassa.h"
 #include "core/Calendario.h"
 #include "core/Formato.h"
@@ -532,7 +533,7 @@ RapportoConversione ConvertiArchivioJet(const QString &jet, const QString &archi
     } catch (const ErroreArchivio &errore) {
         throw ErroreConversione(QStringLiteral("Impossibile scrivere l'archivio convertito accanto a %1: %2 (codice "
                                                "errore %3).")
-                                    .arg(nativo(archivio), errore.descrizione())
+                                    .arg(nativo(archivio), MotivoScritturaNonRiuscita(errore.codice()))
                                     .arg(errore.codice()));
     }
     return rapporto;

@@ -31,18 +31,29 @@ std::mutex &copieInCorso()
 
 QString motivo(int codice)
 {
-    switch (codice) {
-    case SQLITE_CANTOPEN:
+    if (codice == SQLITE_CANTOPEN)
         return QStringLiteral("Non si può scrivere nella cartella delle copie: è di sola lettura, appartiene a un "
                               "altro utente oppure al suo posto c'è un file.");
-    case SQLITE_FULL: return QStringLiteral("Il disco è pieno.");
-    case SQLITE_CORRUPT: return QStringLiteral("La copia scritta non ha superato la verifica ed è stata eliminata.");
-    case SQLITE_BUSY: return QStringLiteral("L'archivio è stato occupato troppo a lungo da un altro programma.");
-    default: return QStringLiteral("Errore nella lettura dell'archivio o nella scrittura della copia.");
-    }
+    return MotivoScritturaNonRiuscita(codice);
 }
 
 } // namespace
+
+QString MotivoScritturaNonRiuscita(int codice)
+{
+    switch (codice & 0xff) {
+    case SQLITE_FULL: return QStringLiteral("Il disco è pieno.");
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("Il file non può essere creato: la cartella è di sola lettura o "
+                              "appartiene a un altro utente.");
+    case SQLITE_READONLY: return QStringLiteral("Il file o il disco è di sola lettura.");
+    case SQLITE_IOERR: return QStringLiteral("Errore del disco nella lettura o nella scrittura.");
+    case SQLITE_CORRUPT: return QStringLiteral("La copia scritta non ha superato la verifica ed è stata eliminata.");
+    case SQLITE_BUSY: return QStringLiteral("L'archivio è stato occupato troppo a lungo da un altro programma.");
+    case SQLITE_NOMEM: return QStringLiteral("Memoria insufficiente.");
+    default: return QStringLiteral("Errore nella lettura dell'archivio o nella scrittura della copia.");
+    }
+}
 
 CopieArchivio::CopieArchivio(const QString &percorsoArchivio) : m_archivio(percorsoArchivio) {}
 
@@ -111,7 +122,7 @@ QString CopieArchivio::conserva(const QDateTime &adesso) const
     return fai(adesso, [&](const QString &destinazione) {
         QFile archivio(m_archivio);
         FileProvvisorio file(destinazione, "copia-in-corso-");
-        QFile scritta(file.percorso());
+        FileScrittoPerIntero scritta(file.percorso());
         // Unbuffered: every write's count is the system's own, none left for a close that
         // cannot report it.
         if (!file.valido() || !archivio.open(QIODevice::ReadOnly) ||
@@ -128,7 +139,8 @@ QString CopieArchivio::conserva(const QDateTime &adesso) const
                 throw ErroreArchivio(SQLITE_FULL, nonScritta);
         }
         scritta.close();
-        if (scritta.error() != QFile::NoError || QFileInfo(file.percorso()).size() != archivio.size())
+        if (scritta.guasto() || scritta.error() != QFile::NoError ||
+            QFileInfo(file.percorso()).size() != archivio.size())
             throw ErroreArchivio(SQLITE_FULL, nonScritta);
         if (!file.sostituisci(destinazione))
             throw ErroreArchivio(SQLITE_CANTOPEN,

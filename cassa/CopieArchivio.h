@@ -48,6 +48,10 @@ private:
     QString m_archivio;
 };
 
+// Why writing a copy or an archive failed, in Italian, from SQLite's code (or the one the copy
+// raised): "Il disco è pieno.", ...
+QString MotivoScritturaNonRiuscita(int codice);
+
 // The one message of a copy that could not be made: the program, and what the user was doing,
 // go on.
 void AvvisaCopiaNonRiuscita(Messaggi &messaggi, const QString &titolo, const QString &cartella, int codice);

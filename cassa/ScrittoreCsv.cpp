@@ -2,20 +2,19 @@
 
 #include "core/SostituzioneFile.h"
 
-#include <QFile>
-
 bool ScriviCsvIntero(const QString &percorso, const std::function<void(QIODevice &)> &scrivi)
 {
     FileProvvisorio provvisorio(percorso, "zentovo-esporta-", QStringLiteral(".csv"));
     if (!provvisorio.valido())
         return false;
     {
-        QFile file(provvisorio.percorso());
-        if (!file.open(QIODevice::WriteOnly))
+        // The rows come in pieces of PezzoCsv: each goes to the disk as it is, its count checked.
+        FileScrittoPerIntero file(provvisorio.percorso());
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
             return false;
         scrivi(file);
         file.close();
-        if (file.error() != QFileDevice::NoError)
+        if (file.guasto() || file.error() != QFileDevice::NoError)
             return false;
     }
     return provvisorio.sostituisci(percorso);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFile>
 #include <QString>
 
 // A file written for the user takes its name only when whole: it is written under a temporary
@@ -42,6 +43,25 @@ private:
     QString m_errore;
     int m_blocco = -1;
     bool m_tenuto = false;
+};
+
+// A file that remembers a write that did not go through whole. QFile forgets one once a later
+// write or its close succeeds; opened Unbuffered, each write reaches the system as it is made.
+class FileScrittoPerIntero : public QFile {
+public:
+    using QFile::QFile;
+    bool guasto() const { return m_guasto; }
+
+protected:
+    qint64 writeData(const char *dati, qint64 lato) override
+    {
+        const qint64 scritti = QFile::writeData(dati, lato);
+        m_guasto |= scritti != lato;
+        return scritti;
+    }
+
+private:
+    bool m_guasto = false;
 };
 
 // Gives the file `file` a second name `nome`, free, in the same folder: a hard link, or where the

@@ -9,6 +9,7 @@
 #include "core/Messaggi.h"
 #include "core/SostituzioneFile.h"
 
+#include <QFile>
 #include <QPageSize>
 #include <QPrinter>
 
@@ -188,6 +189,18 @@ bool StampaMese(Messaggi &messaggi, SceltaStampante &scelta, const DatiStampaMes
     });
 }
 
+bool PdfIntero(const QString &percorso)
+{
+    // The end of the file holds the offset of its table and the closing mark, which Qt's writer
+    // ends with a line break: a file one byte short is not whole either.
+    constexpr qint64 coda = 64;
+    QFile file(percorso);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < coda || file.read(5) != "%PDF-" ||
+        !file.seek(file.size() - coda))
+        return false;
+    return file.read(coda).endsWith("%%EOF\n");
+}
+
 bool StampaNelFileIntero(Messaggi &messaggi, QPrinter &stampante, const std::function<bool()> &stampa)
 {
     const QString file = stampante.outputFormat() == QPrinter::PdfFormat ? stampante.outputFileName() : QString();
@@ -204,7 +217,7 @@ bool StampaNelFileIntero(Messaggi &messaggi, QPrinter &stampante, const std::fun
     if (!provvisorio)
         return stampato;
     stampante.setOutputFileName(file);
-    if (stampato && !provvisorio->sostituisci(file)) {
+    if (stampato && (!PdfIntero(provvisorio->percorso()) || !provvisorio->sostituisci(file))) {
         AvvisaErroreStampante(messaggi);
         return false;
     }

@@ -50,3 +50,7 @@ void AvvisaErroreStampante(Messaggi &messaggi);
 // the job writes a temporary file beside it. False when the job failed (it has said so) or the
 // file could not take its name (said here).
 bool StampaNelFileIntero(Messaggi &messaggi, QPrinter &stampante, const std::function<bool()> &stampa);
+
+// Whether the PDF file was written to its end (its trailer is there): Qt's PDF writer does not
+// report a disk that filled up under it.
+bool PdfIntero(const QString &percorso);

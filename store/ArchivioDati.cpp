@@ -145,8 +145,10 @@ void ArchivioDati::apriEsistente(Accesso accesso, int attesaBloccoMs)
         verificaArchivio();
         if (accesso == Accesso::LetturaScrittura && sqlite3_db_readonly(m_db, "main") == 1)
             throw ErroreArchivio(SQLITE_READONLY, QStringLiteral("L'archivio %1 è di sola lettura").arg(m_percorso));
-        // The file may sit on a shared folder: rollback journal, every write on disk.
-        esegui("PRAGMA synchronous = FULL");
+        // The file may sit on a shared folder: rollback journal, every write on disk. EXTRA also
+        // flushes the folder once the journal is deleted, which is the commit: with FULL, a power
+        // cut could bring the journal back and roll a write reported done back.
+        esegui("PRAGMA synchronous = EXTRA");
     } catch (...) {
         chiudi();
         throw;

@@ -16,6 +16,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -73,6 +74,26 @@ bool esegui(const QString &programma, const QStringList &argomenti, long al)
     processo.start(programma, argomenti);
     processo.waitForFinished(60000);
     return processo.exitStatus() == QProcess::NormalExit && processo.exitCode() == 0;
+}
+
+struct Esito {
+    int codice = -1;
+    QString errori;
+};
+
+// The program run on a disk that fills up after `byte` bytes (none: never).
+Esito eseguiSuDiscoPieno(const QStringList &argomenti, qint64 byte)
+{
+    QProcess processo;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(ZENTOVO_DISCO_PIENO));
+    if (byte >= 0)
+        ambiente.insert(QStringLiteral("ZENTOVO_DISCO_PIENO_DOPO"), QString::number(byte));
+    processo.setProcessEnvironment(ambiente);
+    processo.start(QStringLiteral(ZENTOVO_PROGRAMMA), argomenti);
+    processo.waitForFinished(60000);
+    return {processo.exitStatus() == QProcess::NormalExit ? processo.exitCode() : -1,
+            QString::fromUtf8(processo.readAllStandardError())};
 }
 
 QStringList fileNellaCartella(const QString &cartella)
@@ -163,6 +184,53 @@ private slots:
 #elif defined(__SANITIZE_ADDRESS__)
         QSKIP("Il programma sotto AddressSanitizer non accetta una libreria caricata prima della sua");
 #endif
+    }
+
+    void discoPieno_data()
+    {
+        QTest::addColumn<QStringList>("comando");
+        QTest::addColumn<QString>("errore");
+        const QString nonScritto = QStringLiteral("zentovo: impossibile scrivere il file ");
+        QTest::newRow("stampa in PDF") << QStringList{QStringLiteral("--stampa-pdf"), QStringLiteral("2004-03")}
+                                       << nonScritto;
+        QTest::newRow("riepilogo in PDF")
+            << QStringList{QStringLiteral("--riepilogo"), QStringLiteral("2004")} << nonScritto;
+        QTest::newRow("esportazione CSV")
+            << QStringList{QStringLiteral("--esporta-csv"), QStringLiteral("2004")} << nonScritto;
+        QTest::newRow("copia dell'archivio") << QStringList{QStringLiteral("--copia")}
+                                             << QStringLiteral("zentovo: copia dell'archivio {archivio} non riuscita: "
+                                                               "Il disco è pieno. (codice errore 13)");
+    }
+    // On a disk that fills up at any point of the file, the command says so in Italian, exits
+    // with 1 and leaves the file that was there before, and nothing beside it.
+    void discoPieno()
+    {
+        QFETCH(QStringList, comando);
+        QFETCH(QString, errore);
+        QTemporaryDir cartella;
+        const QString archivio = cartella.filePath(QStringLiteral("ZENTOVO.MDB"));
+        const QString uscita = cartella.filePath(QStringLiteral("uscita"));
+        riempi(archivio, 40);
+        const QStringList argomenti =
+            QStringList{QStringLiteral("--archivio"), archivio} + comando + QStringList{uscita};
+        errore.replace(QStringLiteral("{archivio}"), archivio);
+        const Esito intero = eseguiSuDiscoPieno(argomenti, -1);
+        QVERIFY2(intero.codice == 0, qPrintable(intero.errori));
+        const qint64 lato = QFileInfo(uscita).size();
+        QVERIFY(lato > 1000);
+        QList<qint64> limiti{0, 1, lato / 2, lato - 1};
+        for (qint64 byte = 4096; byte < lato; byte += 4096)
+            limiti << byte - 1 << byte;
+        for (const qint64 byte : limiti) {
+            const QString passo = QStringLiteral("disco pieno dopo %1 byte di %2").arg(byte).arg(lato);
+            scrivi(uscita, "il file di prima");
+            const Esito esito = eseguiSuDiscoPieno(argomenti, byte);
+            QVERIFY2(esito.codice == 1, qPrintable(passo));
+            QVERIFY2(esito.errori.startsWith(errore), qPrintable(passo + QStringLiteral(": ") + esito.errori));
+            QCOMPARE(contenuto(uscita), QByteArray("il file di prima"));
+            QStringList attesi{QStringLiteral("ZENTOVO.MDB"), QStringLiteral("uscita")};
+            QCOMPARE(fileNellaCartella(cartella.path()), attesi);
+        }
     }
 
     void aOgniPasso_data()

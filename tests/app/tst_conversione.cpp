@@ -311,6 +311,24 @@ private slots:
             QStringList({QStringLiteral("ZENTOVO.MDB"), QStringLiteral("ZENTOVO.ini"), QStringLiteral("vecchio.mdb")}));
     }
 
+    // A damaged file: libmdb's own English warnings stay out of what the user reads, which is
+    // the one Italian line.
+    void rigaDiComandoFileDanneggiato()
+    {
+        QTemporaryDir cartella;
+        const QString jet = cartella.filePath(QStringLiteral("vecchio.mdb"));
+        ScriviFileJet4(jet, CassaJetDiProva(3000).tabelle);
+        QFile file(jet);
+        QVERIFY(file.resize(file.size() / 2));
+        const EsitoProgramma esito =
+            zentovo({QStringLiteral("--archivio"), cartella.filePath(QStringLiteral("ZENTOVO.MDB")),
+                     QStringLiteral("--importa-jet"), jet});
+        QCOMPARE(esito.codice, 1);
+        QVERIFY2(esito.errori.startsWith(QStringLiteral("zentovo: conversione di %1 non riuscita: ").arg(jet)),
+                 qPrintable(esito.errori));
+        QCOMPARE(esito.errori.count(u'\n'), 1);
+    }
+
     void rigaDiComandoErrori_data()
     {
         QTest::addColumn<QString>("caso");

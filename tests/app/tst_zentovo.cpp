@@ -21,7 +21,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
@@ -565,8 +567,19 @@ void TestZentovo::istanzaUnica()
     QVERIFY(lasciato.open(QIODevice::WriteOnly));
     lasciato.write("999999\nzentovo\n" + QSysInfo::machineHostName().toUtf8() + "\n");
     lasciato.close();
-    IstanzaUnica nuova(cartella.path());
-    QCOMPARE(nuova.acquisisci(), IstanzaUnica::Esito::Acquisita);
+    {
+        IstanzaUnica nuova(cartella.path());
+        QCOMPARE(nuova.acquisisci(), IstanzaUnica::Esito::Acquisita);
+    }
+    // Nor does an empty one, dated in the future (a start killed while writing it, the clock set
+    // back).
+    QVERIFY(lasciato.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    lasciato.close();
+    QVERIFY(lasciato.open(QIODevice::ReadWrite));
+    QVERIFY(lasciato.setFileTime(QDateTime::currentDateTime().addDays(30), QFileDevice::FileModificationTime));
+    lasciato.close();
+    IstanzaUnica dopo(cartella.path());
+    QCOMPARE(dopo.acquisisci(), IstanzaUnica::Esito::Acquisita);
 }
 
 void TestZentovo::splashSenzaImmagine()
