@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 IstanzaUnica::IstanzaUnica(const QString &cartella)
@@ -15,32 +16,46 @@ IstanzaUnica::IstanzaUnica(const QString &cartella)
 
 IstanzaUnica::~IstanzaUnica()
 {
-    // The file stays: removing it while another start opens it would let two copies lock two
-    // different files of the same name.
-    if (m_fd >= 0)
+    // Removed while still locked: a start that opened it meanwhile finds it gone once it has the
+    // lock, and tries again on a new one.
+    if (m_fd >= 0) {
+        ::unlink(QFile::encodeName(m_percorso).constData());
         ::close(m_fd);
+    }
 }
 
 IstanzaUnica::Esito IstanzaUnica::acquisisci()
 {
     if (m_fd >= 0)
         return Esito::Acquisita;
-    const int fd = ::open(QFile::encodeName(m_percorso).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        m_errore = errno;
-        return Esito::Impossibile;
-    }
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        m_errore = errno;
+    const QByteArray percorso = QFile::encodeName(m_percorso);
+    for (;;) {
+        const int fd = ::open(percorso.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            m_errore = errno;
+            return Esito::Impossibile;
+        }
+        if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            m_errore = errno;
+            ::close(fd);
+            return m_errore == EWOULDBLOCK ? Esito::AltraCopia : Esito::Impossibile;
+        }
+        // The file locked must still be the one under the name: the copy that held it may have
+        // removed it on its way out.
+        struct stat bloccato;
+        struct stat nome;
+        if (fstat(fd, &bloccato) == 0 && ::stat(percorso.constData(), &nome) == 0 && bloccato.st_dev == nome.st_dev &&
+            bloccato.st_ino == nome.st_ino) {
+            m_fd = fd;
+            break;
+        }
         ::close(fd);
-        return m_errore == EWOULDBLOCK ? Esito::AltraCopia : Esito::Impossibile;
     }
-    m_fd = fd;
     // Who holds it, for whoever looks at the file: only information, the lock alone decides, and
     // a full disk does not keep the program from running.
     const QByteArray chi = QByteArray::number(QCoreApplication::applicationPid()) + '\n';
-    if (ftruncate(fd, 0) == 0) [[maybe_unused]]
-        const ssize_t scritti = ::write(fd, chi.constData(), size_t(chi.size()));
+    if (ftruncate(m_fd, 0) == 0) [[maybe_unused]]
+        const ssize_t scritti = ::write(m_fd, chi.constData(), size_t(chi.size()));
     return Esito::Acquisita;
 }
 

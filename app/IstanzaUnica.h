@@ -3,9 +3,9 @@
 #include <QString>
 
 // Keeps a second copy of the program from starting: a lock file in the program's folder, locked
-// (flock) for the whole run. The system lets the lock go with the process that held it, however
-// that process ended: a lock file left behind, empty, unreadable or dated in the future, never
-// keeps the next start out.
+// (flock) for the whole run and removed at its end. The system lets the lock go with the process
+// that held it, however that process ended: a lock file left behind, empty, unreadable or dated
+// in the future, never keeps the next start out.
 class IstanzaUnica {
 public:
     enum class Esito {

@@ -13,6 +13,7 @@
 #include "store/Campi.h"
 #include "store/ErroreArchivio.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
@@ -69,8 +70,11 @@ frmRicerca::frmRicerca(ArchivioDati &archivio, Messaggi &messaggi, VistaMese &vi
                   Voce(c.cmdCopia, "cmdCopia", {120, 6180, 1335, 375}, "C&opia"),
                   Voce(c.cmdEsporta, "cmdEsporta", {1560, 6180, 2100, 375}, "&Esporta in CSV…"),
                   Voce(c.cmdChiudi, "cmdChiudi", {9135, 6180, 1335, 375}, "Chiudi"));
-    for (ValutaBox *importo : {c.txtImportoDa, c.txtImportoA})
+    for (ValutaBox *importo : {c.txtImportoDa, c.txtImportoA}) {
         importo->leggiProprieta(ValutaBox::proprietaImporto());
+        // A box left empty sets no bound; written as 0,00 it would find only amounts of zero.
+        importo->setVuotoSeLasciatoVuoto(true);
+    }
     c.txtImportoA->setAccessibleName(QStringLiteral("Importo fino a"));
     c.txtCodiceIva->setMaxLength(3);
     for (const char *lato : latiImporto)
@@ -80,9 +84,6 @@ frmRicerca::frmRicerca(ArchivioDati &archivio, Messaggi &messaggi, VistaMese &vi
     c.lblImportoDa->setBuddy(c.txtImportoDa);
     c.lblDal->setBuddy(c.txtDal);
     c.txtTesto->setToolTip(QStringLiteral("Parte della descrizione, senza badare a maiuscole e accenti"));
-    c.lblTrovate->setAccessibleName(QStringLiteral("Registrazioni trovate"));
-    c.lblTotaleEntrate->setAccessibleName(QStringLiteral("Totale entrate"));
-    c.lblTotaleUscite->setAccessibleName(QStringLiteral("Totale uscite"));
 
     QTableView *g = c.grdRisultati;
     g->setModel(&m_modello);
@@ -127,6 +128,9 @@ frmRicerca::frmRicerca(ArchivioDati &archivio, Messaggi &messaggi, VistaMese &vi
     connect(&m_ricerca, &RicercaRegistrazioni::finita, this, [this] {
         m_inCorso = false;
         aggiornaConteggio();
+        // A screen reader says how the search went without the user looking for it.
+        QAccessibleEvent esito(m_c.lblTrovate, QAccessible::Alert);
+        QAccessible::updateAccessibility(&esito);
     });
     connect(&m_ricerca, &RicercaRegistrazioni::fallita, this, [this](quint64, int codice) {
         m_inCorso = false;
@@ -201,6 +205,9 @@ void frmRicerca::aggiornaConteggio()
     m_c.lblTrovate->setText(trovate);
     m_c.lblTotaleEntrate->setText(QStringLiteral("Entrate: %1").arg(testoImporto(m_modello.totaleEntrate())));
     m_c.lblTotaleUscite->setText(QStringLiteral("Uscite: %1").arg(testoImporto(m_modello.totaleUscite())));
+    // A screen reader hears the count and the sums themselves.
+    for (QLabel *etichetta : {m_c.lblTrovate, m_c.lblTotaleEntrate, m_c.lblTotaleUscite})
+        etichetta->setAccessibleName(etichetta->text());
 }
 
 void frmRicerca::mostraRisultato()

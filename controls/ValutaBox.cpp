@@ -182,7 +182,8 @@ protected:
     }
     void fuocoUscito() override
     {
-        m_modo->uscita(campo(), messaggi());
+        if (!m_box->m_vuotoSeLasciatoVuoto || !campo()->text().trimmed().isEmpty())
+            m_modo->uscita(campo(), messaggi());
         ImpostaSfondo(campo(), ColoreNormale());
         emit m_box->LostFocus();
     }

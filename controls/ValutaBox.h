@@ -113,6 +113,10 @@ public:
     // at most 14 characters.
     static ProprietaSalvate proprietaImporto();
 
+    // An empty box left stays empty instead of being written as zero: a bound the user leaves
+    // open, as in a search. Off unless set.
+    void setVuotoSeLasciatoVuoto(bool vuoto) { m_vuotoSeLasciatoVuoto = vuoto; }
+
 signals:
     void Click();
     void DblClick();
@@ -146,4 +150,5 @@ private:
     // Reading saved values: no mode handling on the way, and the font they put together.
     bool m_lettura = false;
     QFont m_carattereLetto;
+    bool m_vuotoSeLasciatoVuoto = false;
 };

@@ -174,6 +174,23 @@ private slots:
         QCOMPARE(f.s().lblTotaleUscite->text(), QStringLiteral("Uscite: 3,00"));
     }
 
+    // The amount boxes passed over with Tab stay empty and set no bound; a screen reader hears the
+    // count and the sums the labels show.
+    void importiVuotiEsitoUdibile()
+    {
+        Finestra f;
+        QTest::keyClicks(f.s().txtTesto, QStringLiteral("citta"));
+        while (!f.s().cmdCerca->hasFocus())
+            f.tasto(Qt::Key_Tab);
+        QCOMPARE(f.s().txtImportoDa->Text(), QString());
+        QCOMPARE(f.s().txtImportoA->Text(), QString());
+        f.tasto(Qt::Key_Return);
+        QTRY_COMPARE(f.s().lblTrovate->text(), QStringLiteral("2 registrazioni trovate"));
+        QCOMPARE(f.s().lblTrovate->accessibleName(), QStringLiteral("2 registrazioni trovate"));
+        QCOMPARE(f.s().lblTotaleEntrate->accessibleName(), QStringLiteral("Entrate: 107,00"));
+        QCOMPARE(f.s().lblTotaleUscite->accessibleName(), QStringLiteral("Uscite: 0,50"));
+    }
+
     // While an entry is being modified the month cannot be changed: the result is not shown.
     void nonMostraDuranteLaModifica()
     {
