@@ -12,11 +12,12 @@
 namespace {
 
 // The first batch goes out once it fills a screen, or with what has been found once this much
-// time has passed since the search began; the next ones every so often, so that the window is
-// not flooded.
+// time has passed since the search began; the next ones when full or every so often, so that
+// the window is not flooded. The time is looked at between the stretches of reading too: a few
+// entries found are shown soon even when no more are found after them.
 constexpr qint64 primoLottoMs = 20;
 constexpr qsizetype primoLottoRighe = 50;
-constexpr qint64 lottoMs = 100;
+constexpr qint64 lottoMs = 50;
 constexpr qsizetype lottoRighe = 20000;
 // Instructions of the engine between two looks at whether the search is still wanted.
 constexpr int passiTraControlli = 10000;
@@ -41,18 +42,24 @@ public:
             QElapsedTimer tempo;
             tempo.start();
             bool primo = true;
-            PercorriRicerca(*m_archivio, criteri, [&](const RigaRegistrazione &riga) {
-                lotto.append(riga.registrazione());
+            const auto consegnaSeTempo = [&] {
                 const qint64 trascorsi = tempo.elapsed();
-                if (primo ? (trascorsi >= primoLottoMs || lotto.size() >= primoLottoRighe)
-                          : (trascorsi >= lottoMs || lotto.size() >= lottoRighe)) {
+                if (!lotto.isEmpty() && (primo ? (trascorsi >= primoLottoMs || lotto.size() >= primoLottoRighe)
+                                               : (trascorsi >= lottoMs || lotto.size() >= lottoRighe))) {
                     consegna(numero, std::move(lotto));
                     lotto = {};
                     primo = false;
                     tempo.restart();
                 }
-                return m_corrente.load() == numero;
-            });
+            };
+            PercorriRicerca(
+                *m_archivio, criteri,
+                [&](const RigaRegistrazione &riga) {
+                    lotto.append(riga.registrazione());
+                    consegnaSeTempo();
+                    return m_corrente.load() == numero;
+                },
+                consegnaSeTempo);
             if (!lotto.isEmpty())
                 consegna(numero, std::move(lotto));
             if (m_corrente.load() == numero)

@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -13,6 +14,41 @@
 namespace {
 
 constexpr const char *nomeFunzione = "zentovo_contiene";
+constexpr const char *nomeLetto = "zentovo_letto";
+
+// Where a walk is, as the engine visits its entries, and when its stretch of reading ends.
+struct StatoLettura {
+    std::chrono::steady_clock::time_point fine;
+    QByteArray data;   // of the last entry visited
+    qint64 numero = 0; // of the last entry visited
+    bool visitata = false;
+    bool pausa = false;
+    unsigned visite = 0;
+};
+// One walk at a time on a thread: the engine calls zentovo_letto on the walk's own thread.
+thread_local StatoLettura *letturaInCorso = nullptr;
+
+// zentovo_letto(data, numero): notes the entry visited and answers 1; once the stretch of
+// reading has lasted its time, it fails the statement, which the walk takes as a pause.
+void letto(sqlite3_context *contesto, int, sqlite3_value **argomenti)
+{
+    StatoLettura *stato = letturaInCorso;
+    if (!stato) {
+        sqlite3_result_int(contesto, 1);
+        return;
+    }
+    stato->data =
+        QByteArray(reinterpret_cast<const char *>(sqlite3_value_text(argomenti[0])), sqlite3_value_bytes(argomenti[0]));
+    stato->numero = sqlite3_value_int64(argomenti[1]);
+    stato->visitata = true;
+    // The clock is looked at every so many entries: reading it costs more than the comparison.
+    if ((++stato->visite & 127) == 0 && std::chrono::steady_clock::now() >= stato->fine) {
+        stato->pausa = true;
+        sqlite3_result_error(contesto, "pausa della lettura", -1);
+        return;
+    }
+    sqlite3_result_int(contesto, 1);
+}
 
 // zentovo_contiene(descrizione, cercato): 1 when the description, folded as PiegaUtf8 folds,
 // holds `cercato`, which comes folded already; 0 otherwise and for a null description. The
@@ -44,16 +80,28 @@ void PreparaRicerca(ArchivioDati &archivio)
                                    SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY, nullptr, contiene, nullptr,
                                    nullptr, nullptr) != SQLITE_OK)
         throw archivio.errore();
+    // Not deterministic: called for every entry visited, never folded into one call.
+    if (sqlite3_create_function_v2(archivio.connessione(), nomeLetto, 2, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr,
+                                   letto, nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw archivio.errore();
 }
 
 void PercorriRicerca(ArchivioDati &archivio, const CriteriRicerca &criteri,
-                     const std::function<bool(const RigaRegistrazione &)> &riga)
+                     const std::function<bool(const RigaRegistrazione &)> &riga,
+                     const std::function<void()> &traLetture, std::chrono::milliseconds lettura)
 {
     // The conditions are fixed texts, "?N" standing for their values, which are bound after.
+    // The walk goes on from where the last stretch of reading stopped (?1, ?2 below), every
+    // entry visited noted first.
     std::string sql = "SELECT \"Numero Progressivo\", \"Data Registrazione\", \"Operazione\", \"Entrate\", \"Uscite\","
                       " \"Codice Iva\", \"Imponibile Iva\", \"Data documento\" FROM \"Zentovo\""
-                      " INDEXED BY \"Key Data Registrazione\" WHERE 1";
+                      " INDEXED BY \"Key Data Registrazione\""
+                      " WHERE (\"Data Registrazione\", \"Numero Progressivo\") < (?1, ?2)"
+                      " AND zentovo_letto(\"Data Registrazione\", \"Numero Progressivo\")";
     std::vector<std::function<void(Istruzione &, int)>> valori;
+    // ?1 and ?2, bound at each stretch.
+    valori.push_back({});
+    valori.push_back({});
     // Adds the condition `testo`, whose "?N" are replaced by the numbers the next values take.
     const auto condizione = [&](std::string_view testo) {
         sql += " AND ";
@@ -122,10 +170,44 @@ void PercorriRicerca(ArchivioDati &archivio, const CriteriRicerca &criteri,
     sql += " ORDER BY \"Data Registrazione\" DESC, \"Numero Progressivo\" DESC";
 
     Istruzione q(archivio, sql.c_str());
-    for (size_t i = 0; i < valori.size(); ++i)
+    for (size_t i = 2; i < valori.size(); ++i)
         valori[i](q, int(i + 1));
     const RigaRegistrazione corrente(q);
-    while (q.passo())
-        if (!riga(corrente))
+    StatoLettura stato;
+    letturaInCorso = &stato;
+    struct Fine {
+        ~Fine() { letturaInCorso = nullptr; }
+    } fine;
+    // Beyond every date and number: the walk begins with the newest entry.
+    QByteArray daData = "9999-99-99";
+    qint64 daNumero = std::numeric_limits<qint64>::max();
+    for (;;) {
+        q.lega(1, QString::fromLatin1(daData)).lega(2, daNumero);
+        stato.fine = std::chrono::steady_clock::now() + lettura;
+        stato.pausa = false;
+        stato.visitata = false;
+        try {
+            while (q.passo()) {
+                // Handed over: the next stretch goes on after it.
+                stato.visitata = false;
+                daData = q.testoUtf8(1).toByteArray();
+                daNumero = corrente.numeroProgressivo();
+                if (!riga(corrente))
+                    return;
+            }
             return;
+        } catch (const ErroreArchivio &) {
+            if (!stato.pausa)
+                throw;
+        }
+        // The statement has ended (its error reset it): a save waiting for the file goes through
+        // now. An entry visited but not handed over is read again, from itself included.
+        if (stato.visitata) {
+            daData = stato.data;
+            daNumero = stato.numero + 1;
+        }
+        q.riparti();
+        if (traLetture)
+            traLetture();
+    }
 }

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -40,5 +41,9 @@ void PreparaRicerca(ArchivioDati &archivio);
 // number, both descending), handed one at a time to `riga` until it answers false. The
 // connection must have been prepared by PreparaRicerca. Every value the user gave reaches the
 // engine as a bound parameter.
+// The file is read in stretches of about `lettura`: between two, the statement is ended, so
+// that a save of the program never waits for more than one stretch, and `traLetture` is called.
 void PercorriRicerca(ArchivioDati &archivio, const CriteriRicerca &criteri,
-                     const std::function<bool(const RigaRegistrazione &)> &riga);
+                     const std::function<bool(const RigaRegistrazione &)> &riga,
+                     const std::function<void()> &traLetture = {},
+                     std::chrono::milliseconds lettura = std::chrono::milliseconds(20));

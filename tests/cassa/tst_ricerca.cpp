@@ -14,6 +14,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
+
 #include <sqlite3.h>
 
 using Numeri = QList<qint32>;
@@ -163,6 +165,47 @@ private slots:
         } catch (const ErroreArchivio &errore) {
             QCOMPARE(errore.codice(), SQLITE_INTERRUPT);
         }
+    }
+
+    // Read in stretches as short as can be: between every two, a save on another connection,
+    // which waits for nobody, goes through; the walk hands over every entry that matches once, in
+    // order, whether it was the last one handed over or one only visited when a stretch ended.
+    void aTratti()
+    {
+        ArchivioProva prova;
+        {
+            Transazione transazione(prova.archivio());
+            for (qint32 n = 1; n <= 3000; ++n)
+                InserisciRegistrazione(prova.archivio(),
+                                       Registrazione(n, QDate(2004, 1, 1).addDays(n / 7).toString(u"dd/MM/yyyy"),
+                                                     n % 3 == 0 ? QStringLiteral("citta") : QStringLiteral("altro")));
+            transazione.conferma();
+        }
+        PreparaRicerca(prova.archivio());
+        ArchivioDati scrittore(prova.percorso());
+        sqlite3_busy_timeout(scrittore.connessione(), 0);
+        Numeri trovati;
+        int pause = 0;
+        qint32 salvata = 10000;
+        PercorriRicerca(
+            prova.archivio(), testo("citta"),
+            [&](const RigaRegistrazione &riga) {
+                trovati << riga.numeroProgressivo();
+                return true;
+            },
+            [&] {
+                ++pause;
+                InserisciRegistrazione(scrittore, Registrazione(++salvata, "01/01/1999", "salvata"));
+            },
+            std::chrono::milliseconds(0));
+        QVERIFY2(pause > 10, qPrintable(QString::number(pause)));
+        Numeri attesi;
+        for (qint32 n = 3000; n >= 1; --n)
+            if (n % 3 == 0)
+                attesi << n;
+        // Newest first: by date, then by number, both descending.
+        std::stable_sort(attesi.begin(), attesi.end(), [](qint32 a, qint32 b) { return a / 7 > b / 7; });
+        QCOMPARE(trovati, attesi);
     }
 
     // Counted as the grid counts: each amount at two decimals; copied as the grid copies.
