@@ -134,8 +134,10 @@ void Avvio::controlla(frmZentovo &finestra)
                      [&finestra] { finestra.vista().AggiornaTotaliPrecedenti(); });
     // Only a file known to be sound is worth a copy; one made of a damaged file would push a
     // good copy out.
-    QObject::connect(m_controllo.get(), &ControlloArchivio::archivioIntegro, &finestra,
-                     [this] { m_copia = std::make_unique<CopiaAvvio>(m_percorso, m_messaggi); });
+    QObject::connect(m_controllo.get(), &ControlloArchivio::archivioIntegro, &finestra, [this, &finestra] {
+        finestra.vista().salvaTotaliInSospeso();
+        m_copia = std::make_unique<CopiaAvvio>(m_percorso, m_messaggi);
+    });
 }
 
 QString PercorsoArchivio(const QString &cartella)

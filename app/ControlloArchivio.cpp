@@ -33,10 +33,12 @@ ControlloArchivio::ControlloArchivio(ArchivioDati &archivio, Messaggi &messaggi,
     : QObject(parent), m_archivio(archivio), m_messaggi(messaggi)
 {
     // A write that comes before the check has been started starts it, then waits for it.
-    m_archivio.subordinaScritture([this] {
-        avvia();
-        return m_conclusione->attendi().stato == Esito::Stato::Integro;
-    });
+    m_archivio.subordinaScritture(
+        [this] {
+            avvia();
+            return m_conclusione->attendi().stato == Esito::Stato::Integro;
+        },
+        [conclusione = m_conclusione] { return conclusione->integro(); });
 }
 
 ControlloArchivio::~ControlloArchivio()
@@ -50,7 +52,8 @@ ControlloArchivio::~ControlloArchivio()
     if (m_thread.joinable())
         m_thread.join();
     // Writes after this point were never waited for: they pass only if the check did.
-    m_archivio.subordinaScritture([conclusione = m_conclusione] { return conclusione->integro(); });
+    const auto integro = [conclusione = m_conclusione] { return conclusione->integro(); };
+    m_archivio.subordinaScritture(integro, integro);
 }
 
 void ControlloArchivio::avvia()

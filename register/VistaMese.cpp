@@ -1,5 +1,7 @@
 #include "VistaMese.h"
 
+#include "cassa/ScritturaCassa.h"
+
 #include "core/Formato.h"
 #include "store/Registrazioni.h"
 #include "store/TotaliCassa.h"
@@ -7,6 +9,8 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+
+#include <utility>
 
 namespace {
 
@@ -69,8 +73,28 @@ void VistaMese::CaricaMese(QDate primoGiorno)
 
 void VistaMese::SaveTotaliMese(int anno, int mese)
 {
+    // Nothing is written before the archive's check has passed, and the window does not wait
+    // for it: the month's totals are shown from memory and stored once it has passed.
+    if (m_archivio.scrittureInSospeso()) {
+        const QDate primoGiorno(anno, mese, 1);
+        if (!m_totaliInSospeso.contains(primoGiorno))
+            m_totaliInSospeso << primoGiorno;
+        return;
+    }
     const TotaliRegistro &totali = m_modello.mese().totali();
     SalvaTotaliMese(m_archivio, {qint16(anno), qint16(mese), totali.entrateMese, totali.usciteMese});
+}
+
+void VistaMese::salvaTotaliInSospeso()
+{
+    if (m_totaliInSospeso.isEmpty())
+        return;
+    // Summed again when stored: an entry written meanwhile has moved the totals of its month.
+    try {
+        RiallineaTotaliMesi(m_archivio, std::exchange(m_totaliInSospeso, {}));
+    } catch (const std::exception &errore) {
+        m_messaggi.erroreTabella(QStringLiteral("Totali di Cassa"), CodiceErrore(errore), titolo());
+    }
 }
 
 void VistaMese::OpenTotaliPrecedenti()

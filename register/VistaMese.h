@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QLineEdit>
+#include <QList>
 #include <QTabBar>
 
 #include <array>
@@ -40,6 +41,9 @@ public:
     // The next load takes this month instead of reading it, when it is the same month.
     void anticipa(std::unique_ptr<MeseAnticipato> mese) { m_anticipato = std::move(mese); }
     void SaveTotaliMese(int anno, int mese);
+    // Stores the totals of the months opened while the archive's check ran, summed again from
+    // their entries. Called once the check has passed.
+    void salvaTotaliInSospeso();
     // The totals brought forward to the month shown, summed again.
     void OpenTotaliPrecedenti();
     // The same, then shown with the others; the grid and the month totals stay as they are.
@@ -76,4 +80,6 @@ private:
     Controlli m_c;
     ModelloGrigliaMese m_modello;
     std::unique_ptr<MeseAnticipato> m_anticipato;
+    // Months opened before the check of the archive passed, whose totals are yet to be stored.
+    QList<QDate> m_totaliInSospeso;
 };

@@ -196,9 +196,10 @@ ErroreArchivio ArchivioDati::errore() const
     return erroreDi(m_db, sqlite3_errcode(m_db));
 }
 
-void ArchivioDati::subordinaScritture(std::function<bool()> verifica)
+void ArchivioDati::subordinaScritture(std::function<bool()> verifica, std::function<bool()> integro)
 {
     m_verifica = std::move(verifica);
+    m_integro = std::move(integro);
     m_scrittureConsentite = false;
     sqlite3_set_authorizer(m_db, &ArchivioDati::autorizza, this);
 }

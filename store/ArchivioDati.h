@@ -42,8 +42,12 @@ public:
     // From now on every insert, update or delete first waits for `verifica` (a check of the
     // file running elsewhere) and is refused with SQLITE_AUTH when it answers false, so nothing
     // is written into a file before it is known to be sound. Once it has answered true, writes
-    // go on without asking again. A `verifica` that throws refuses the write.
-    void subordinaScritture(std::function<bool()> verifica);
+    // go on without asking again. A `verifica` that throws refuses the write. `integro` answers,
+    // without waiting, whether the file is already known to be sound.
+    void subordinaScritture(std::function<bool()> verifica, std::function<bool()> integro);
+    // Whether a write would now wait for the check, or be refused by it: a write the user did not
+    // ask for (a month's totals stored as it is first opened) is put off instead.
+    bool scrittureInSospeso() const { return !m_scrittureConsentite && !m_integro(); }
 
     // A prepared statement for `sql`, kept from an earlier use when there is one: a month change
     // runs the same few reads each time. Given back, a read is kept for the next use; anything
@@ -61,6 +65,7 @@ private:
     QString m_percorso;
     sqlite3 *m_db = nullptr;
     std::function<bool()> m_verifica;
+    std::function<bool()> m_integro;
     bool m_scrittureConsentite = true;
     // Reads given back, reset and with no values bound; a few distinct texts at most.
     struct IstruzioneLibera {

@@ -1,3 +1,4 @@
+#include "support/ArchivioProva.h"
 #include "support/MessaggiFinti.h"
 
 #include "app/Avvio.h"
@@ -126,6 +127,7 @@ private slots:
     void cartelleEArchivi();
     void fileProvvisoriAbbandonati();
     void controlloMaiAvviato();
+    void totaliDelPrimoAvvioDelMese();
 };
 
 void TestAvvio::cartelleEArchivi_data()
@@ -324,6 +326,37 @@ void TestAvvio::fileProvvisoriAbbandonati()
     QCOMPARE(elenco(cartella.path()), restano);
     QCOMPARE(elenco(copie),
              QStringList({QStringLiteral("ZENTOVO-2004-03-01-0930.MDB"), QFileInfo(inCorso.percorso()).fileName()}));
+}
+
+// The first start of a month whose totals were never stored: the window shows them at once,
+// summed in memory, without waiting for the check of the file, and they are stored once the
+// check has passed, as the month load stores them.
+void TestAvvio::totaliDelPrimoAvvioDelMese()
+{
+    QTemporaryDir cartella;
+    const QString percorso = cartella.filePath("ZENTOVO.MDB");
+    {
+        ArchivioDati a(percorso);
+        InserisciRegistrazione(a, Registrazione(1, "02/05/2004", "Incasso", "12,5"));
+    }
+    const auto salvati = [&percorso] {
+        ArchivioDati lettura(percorso, ArchivioDati::Accesso::SolaLettura);
+        return LeggiTotaliMese(lettura, 2004, 5);
+    };
+    MessaggiFinti messaggi;
+    Avvio avvio(percorso, messaggi);
+    ArchivioDati *aperto = avvio.apri();
+    QVERIFY(aperto);
+    frmZentovo finestra(*aperto, messaggi);
+    avvio.controlla(finestra);
+    finestra.avvia(QDate(2004, 5, 15));
+    QCOMPARE(finestra.findChild<QLineEdit *>("txtEntrateMese")->text().trimmed(), QStringLiteral("12,50"));
+    QVERIFY(!avvio.controllo().concluso());
+    QVERIFY(!salvati());
+    QTRY_VERIFY_WITH_TIMEOUT(avvio.controllo().concluso(), 20000);
+    QVERIFY(!avvio.controllo().inutilizzabile());
+    QCOMPARE(salvati()->totaleEntrate, ValoreImporto("12,5"));
+    QVERIFY(messaggi.mostrati.isEmpty());
 }
 
 QTEST_MAIN(TestAvvio)

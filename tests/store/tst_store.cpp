@@ -466,11 +466,14 @@ void TestStore::scrittureSubordinate()
     ArchivioProva prova;
     // The same write, prepared before the gate was set, must not slip past it afterwards.
     AggiungiContoUtilizzato(prova.archivio(), QStringLiteral("Prima"));
-    prova.archivio().subordinaScritture([risposta]() -> bool {
-        if (risposta == 2)
-            throw std::runtime_error("controllo interrotto");
-        return risposta == 1;
-    });
+    prova.archivio().subordinaScritture(
+        [risposta]() -> bool {
+            if (risposta == 2)
+                throw std::runtime_error("controllo interrotto");
+            return risposta == 1;
+        },
+        [] { return false; });
+    QVERIFY(prova.archivio().scrittureInSospeso());
     try {
         AggiungiContoUtilizzato(prova.archivio(), QStringLiteral("Incasso"));
         QVERIFY(scritta);
@@ -479,7 +482,8 @@ void TestStore::scrittureSubordinate()
         QCOMPARE(errore.codice(), SQLITE_AUTH);
     }
     QCOMPARE(LeggiContiUtilizzati(prova.archivio()).size(), scritta ? 2 : 1);
-    prova.archivio().subordinaScritture([] { return true; });
+    prova.archivio().subordinaScritture([] { return true; }, [] { return true; });
+    QVERIFY(!prova.archivio().scrittureInSospeso());
     AggiungiContoUtilizzato(prova.archivio(), QStringLiteral("Spesa"));
     QCOMPARE(LeggiContiUtilizzati(prova.archivio()).size(), scritta ? 3 : 2);
 }
