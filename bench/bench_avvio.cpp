@@ -17,6 +17,7 @@
 #include "cassa/CopieArchivio.h"
 #include "cassa/ScritturaCassa.h"
 #include "controls/CaratteriSchermo.h"
+#include "store/Istruzione.h"
 
 #include <QApplication>
 #include <QDir>
@@ -228,6 +229,26 @@ void AvvioControArchivioVuoto(benchmark::State &state)
     confrontaAvvii(state, cartella().programma, cartella().programmaVuoto);
 }
 BENCHMARK(AvvioControArchivioVuoto)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The first start of a month, against the mirror: the month opened has no totals row yet, so its
+// totals are summed in memory and stored only once the check has passed, after the paint that
+// ends each start here; the row stays missing from one start to the next.
+void AvvioMeseMaiAperto(benchmark::State &state)
+{
+    const QDate mese(2008, QDate::currentDate().month(), 1);
+    const auto totali = [&](const char *sql) {
+        ArchivioDati a(cartella().archivio);
+        Istruzione q(a, sql);
+        q.lega(1, qint64(mese.year())).lega(2, qint64(mese.month()));
+        q.esegui();
+    };
+    totali("DELETE FROM \"Totali di Cassa\" WHERE \"Anno\" = ?1 AND \"mese\" = ?2");
+    confrontaAvvii(state, cartella().programma, cartella().specchio);
+    // The others start on an archive that writes nothing at start.
+    ArchivioDati a(cartella().archivio);
+    RiallineaTotaliMesi(a, {mese});
+}
+BENCHMARK(AvvioMeseMaiAperto)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The first start of a day, which makes the day's safety copy in the background and checks it:
 // the program's peak memory once that copy is in its folder, against the bare window's at its

@@ -7,6 +7,8 @@
 
 #include "cassa/ModelloRicerca.h"
 #include "cassa/RicercaRegistrazioni.h"
+#include "cassa/ScritturaCassa.h"
+#include "store/Registrazioni.h"
 #include "core/Numeri.h"
 
 #include <QCoreApplication>
@@ -14,7 +16,11 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
+#include <thread>
+#include <vector>
 #include <string>
 
 namespace {
@@ -201,6 +207,44 @@ void PrimiRisultati(benchmark::State &state)
         state.SkipWithError("the search failed");
 }
 BENCHMARK(PrimiRisultati)->Arg(0)->Arg(1)->Arg(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A save made while a search walks the whole archive finding nothing, against the same save with
+// no search running: how long the search's reading makes a save wait. The walk reads in short
+// stretches and lets the file go between them.
+void SalvataggioDuranteRicerca(benchmark::State &state)
+{
+    ArchivioDati &a = archivio().archivio();
+    CriteriRicerca nessunRisultato;
+    nessunRisultato.testo = QStringLiteral("descrizione che nessuna registrazione ha");
+    RicercaRegistrazioni ricerca(a.percorso());
+    const auto salva = [&a] {
+        RegistrazioneCassa r;
+        r.numeroProgressivo = UltimoNumeroProgressivo(a).value_or(0) + 1;
+        r.dataRegistrazione = QDate(2004, 3, 31);
+        r.operazione = QStringLiteral("Salvata durante la ricerca");
+        r.entrate = Importo::daUnita(1);
+        const auto inizio = std::chrono::steady_clock::now();
+        InserisciRegistrazioneConTotali(a, r);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
+    };
+    std::vector<double> rapporti;
+    double attesa = 0;
+    for (auto _ : state) {
+        ricerca.avvia(nessunRisultato);
+        // Well into the walk before the save.
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        const double durante = salva();
+        ricerca.annulla();
+        const double sola = salva();
+        state.SetIterationTime(durante);
+        attesa += durante;
+        rapporti.push_back(durante / sola);
+    }
+    std::sort(rapporti.begin(), rapporti.end());
+    state.counters["attesa_ms"] = 1000 * attesa / double(state.iterations());
+    state.counters["rapporto"] = rapporti[rapporti.size() / 2];
+}
+BENCHMARK(SalvataggioDuranteRicerca)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
 
 } // namespace
 
