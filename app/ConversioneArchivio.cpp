@@ -47,7 +47,8 @@ QString OriginaleJetRimasto(const QString &archivio)
     QDateTime modificato;
     for (const QString &originale : OriginaliJet(archivio)) {
         const QFileInfo file(originale);
-        if (FormatoFileJet(originale) != FormatoJet::Nessuno &&
+        const FormatoJet formato = FormatoFileJet(originale);
+        if ((formato == FormatoJet::Jet3 || formato == FormatoJet::Jet4) &&
             (scelto.isEmpty() || file.lastModified() > modificato)) {
             scelto = originale;
             modificato = file.lastModified();

@@ -14,8 +14,8 @@ QString NomeOriginaleJet(const QString &archivio);
 // The originals kept beside the archive by conversions ("ZENTOVO-JET.MDB", "ZENTOVO-JET-2.MDB").
 QStringList OriginaliJet(const QString &archivio);
 
-// The newest original of Access kept beside the archive, for a start that finds no archive;
-// empty when there is none.
+// The newest Jet original (Access 97 or 2000-2003) kept beside the archive, for a start that
+// finds no archive; empty when there is none.
 QString OriginaleJetRimasto(const QString &archivio);
 
 // A conversion stopped after giving the original its second name and before the converted archive

@@ -151,9 +151,11 @@ bool ProponiOriginaleJetRimasto(const QString &archivio, Messaggi &messaggi)
     if (jet.isEmpty())
         return true;
     const FormatoJet formato = FormatoFileJet(jet);
+    // Said, and the start goes on: a file that cannot be converted would otherwise keep the
+    // program from ever starting.
     if (const QString motivo = motivoNonConvertibile(jet, formato); !motivo.isEmpty()) {
         mostra(messaggi, motivo);
-        return false;
+        return true;
     }
     if (messaggi.avvisa(QStringLiteral("Nella cartella\r%1\rnon c'è l'archivio %2, ma c'è il file %3, un archivio di "
                                        "Microsoft Access, %4.\r\rVuoi convertirlo? Registrazioni, totali, "

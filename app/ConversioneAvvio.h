@@ -13,7 +13,8 @@
 bool ConvertiArchivioJetAllAvvio(const QString &archivio, FormatoJet formato, Messaggi &messaggi);
 
 // There is no archive, but an original kept by a conversion ("ZENTOVO-JET.MDB") stands beside
-// its name: the user is told and asked whether to convert it into the archive. False when the
-// program is to end (a conversion that failed or was cancelled, its message shown); true when
-// the start goes on, with the converted archive or, after No, with a new one.
+// its name: the user is told and asked whether to convert it into the archive (one that cannot
+// be converted is only said). False when the program is to end (a conversion that failed or was
+// cancelled, its message shown); true when the start goes on, with the converted archive or with
+// a new one.
 bool ProponiOriginaleJetRimasto(const QString &archivio, Messaggi &messaggi);
