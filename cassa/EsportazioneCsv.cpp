@@ -5,6 +5,8 @@
 
 #include <QIODevice>
 
+#include <algorithm>
+
 namespace {
 
 void intestazione(ScrittoreCsv &csv)
@@ -59,7 +61,13 @@ void ScriviCsv(ArchivioDati &archivio, QDate dal, QDate al, QIODevice &uscita)
 {
     ScrittoreCsv csv(uscita);
     intestazione(csv);
-    PercorriPeriodo(archivio, dal, al, [&csv](const RigaRegistrazione &r) { riga(csv, r); });
+    // A month at a time, each read a statement of its own: the program open on the archive meanwhile
+    // waits for one month's read at most to save, not for the whole export.
+    for (QDate mese = dal; mese < al;) {
+        const QDate prossimo = std::min(QDate(mese.year(), mese.month(), 1).addMonths(1), al);
+        PercorriPeriodo(archivio, mese, prossimo, [&csv](const RigaRegistrazione &r) { riga(csv, r); });
+        mese = prossimo;
+    }
 }
 
 void ScriviCsv(const QList<RegistrazioneCassa> &registrazioni, QIODevice &uscita)
