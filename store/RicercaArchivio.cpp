@@ -178,8 +178,10 @@ void PercorriRicerca(ArchivioDati &archivio, const CriteriRicerca &criteri,
     struct Fine {
         ~Fine() { letturaInCorso = nullptr; }
     } fine;
-    // Beyond every date and number: the walk begins with the newest entry.
-    QByteArray daData = "9999-99-99";
+    // The walk begins with the newest entry it may find: after every date and number, or those
+    // of the last day asked for. That bound is the one the engine seeks the index by, so a search
+    // of an old year does not visit the years after it.
+    QByteArray daData = criteri.al ? criteri.al->toString(u"yyyy-MM-dd").toLatin1() : QByteArray("9999-99-99");
     qint64 daNumero = std::numeric_limits<qint64>::max();
     for (;;) {
         q.lega(1, QString::fromLatin1(daData)).lega(2, daNumero);

@@ -46,4 +46,4 @@ void PreparaRicerca(ArchivioDati &archivio);
 void PercorriRicerca(ArchivioDati &archivio, const CriteriRicerca &criteri,
                      const std::function<bool(const RigaRegistrazione &)> &riga,
                      const std::function<void()> &traLetture = {},
-                     std::chrono::milliseconds lettura = std::chrono::milliseconds(20));
+                     std::chrono::milliseconds lettura = std::chrono::milliseconds(10));
