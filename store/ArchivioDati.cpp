@@ -204,11 +204,31 @@ void ArchivioDati::subordinaScritture(std::function<bool()> verifica, std::funct
     sqlite3_set_authorizer(m_db, &ArchivioDati::autorizza, this);
 }
 
-// Asked by the engine while it prepares each statement: the program writes only through
-// INSERT, UPDATE and DELETE, so holding those back holds back every write.
-int ArchivioDati::autorizza(void *archivio, int azione, const char *, const char *, const char *, const char *)
+namespace {
+
+// What reads the archive and nothing more: reading rows, calling functions, a transaction's
+// bounds, a pragma asked without a value.
+bool lettura(int azione, const char *valorePragma)
 {
-    if (azione != SQLITE_INSERT && azione != SQLITE_UPDATE && azione != SQLITE_DELETE)
+    switch (azione) {
+    case SQLITE_SELECT:
+    case SQLITE_READ:
+    case SQLITE_FUNCTION:
+    case SQLITE_RECURSIVE:
+    case SQLITE_TRANSACTION:
+    case SQLITE_SAVEPOINT: return true;
+    case SQLITE_PRAGMA: return valorePragma == nullptr;
+    default: return false;
+    }
+}
+
+} // namespace
+
+// Asked by the engine while it prepares each statement: anything but a read waits for the check,
+// whatever kind of write it is.
+int ArchivioDati::autorizza(void *archivio, int azione, const char *, const char *valore, const char *, const char *)
+{
+    if (lettura(azione, valore))
         return SQLITE_OK;
     auto *a = static_cast<ArchivioDati *>(archivio);
     // Called from inside SQLite: nothing may leave it by exception. A check that fails to

@@ -101,6 +101,8 @@ private slots:
     void copiaCheNonPrendeIlNome();
     void scrittureSubordinate_data();
     void scrittureSubordinate();
+    void soloLettureSenzaControllo_data();
+    void soloLettureSenzaControllo();
     void istruzioniRiprese();
 };
 
@@ -445,6 +447,45 @@ void TestStore::copiaCheNonPrendeIlNome()
     QCOMPARE(QDir(cartella.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList(QStringLiteral("copia.mdb")));
     QCOMPARE(QDir(occupato).entryList(QDir::Files), QStringList(QStringLiteral("dentro.txt")));
+}
+
+void TestStore::soloLettureSenzaControllo_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<bool>("lettura");
+    QTest::newRow("lettura") << "SELECT count(*) FROM \"Zentovo\"" << true;
+    QTest::newRow("transazione") << "BEGIN; COMMIT" << true;
+    QTest::newRow("pragma letto") << "PRAGMA data_version" << true;
+    QTest::newRow("pragma scritto") << "PRAGMA user_version = 99" << false;
+    QTest::newRow("nuova tabella") << "CREATE TABLE nuova (a)" << false;
+    QTest::newRow("nuovo indice") << "CREATE INDEX nuovo ON \"Zentovo\" (\"Entrate\")" << false;
+    QTest::newRow("tabella cambiata") << "ALTER TABLE \"Zentovo\" ADD COLUMN nuova" << false;
+    QTest::newRow("statistiche") << "ANALYZE" << false;
+}
+
+// While the file is not known to be sound, only reads pass: a change of the schema is a write
+// as much as an insert is.
+void TestStore::soloLettureSenzaControllo()
+{
+    QFETCH(QString, sql);
+    QFETCH(bool, lettura);
+    ArchivioProva prova;
+    const QByteArray prima = [&] {
+        Istruzione q(prova.archivio(), "SELECT group_concat(sql) FROM sqlite_master");
+        q.passo();
+        return q.testo(0).value_or(QString()).toUtf8();
+    }();
+    prova.archivio().subordinaScritture([] { return false; }, [] { return false; });
+    try {
+        prova.archivio().esegui(sql.toUtf8().constData());
+        QVERIFY(lettura);
+    } catch (const ErroreArchivio &errore) {
+        QVERIFY2(!lettura, qPrintable(errore.descrizione()));
+        QCOMPARE(errore.codice(), SQLITE_AUTH);
+    }
+    Istruzione dopo(prova.archivio(), "SELECT group_concat(sql) FROM sqlite_master");
+    dopo.passo();
+    QCOMPARE(dopo.testo(0).value_or(QString()).toUtf8(), prima);
 }
 
 QTEST_GUILESS_MAIN(TestStore)
