@@ -8,10 +8,7 @@
 #include "support/MessaggiFinti.h"
 
 #include "app/Avvio.h"
-#include "store/ControlloIntegrita.h"
 #include "store/CopiaArchivio.h"
-#include "store/Istruzione.h"
-#include "store/Registrazioni.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -34,32 +31,6 @@ void scrivi(const QString &percorso, const QByteArray &dati)
     QFile file(percorso);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(dati);
-}
-
-qint64 voci(const QString &archivio)
-{
-    try {
-        ArchivioDati a(archivio, ArchivioDati::Accesso::SolaLettura);
-        if (!ArchivioIntegro(a))
-            return -1;
-        Istruzione q(a, "SELECT count(*) FROM \"Zentovo\"");
-        q.passo();
-        return q.intero(0);
-    } catch (const ErroreArchivio &) {
-        return -1;
-    }
-}
-
-// A small cash book: `quante` entries in March 2004.
-void riempi(const QString &percorso, int quante)
-{
-    ArchivioDati a(percorso);
-    Transazione transazione(a);
-    for (int n = 1; n <= quante; ++n)
-        InserisciRegistrazione(a,
-                               Registrazione(n, QStringLiteral("%1/03/2004").arg(n % 28 + 1, 2, 10, QLatin1Char('0')),
-                                             QStringLiteral("Operazione %1").arg(n), QStringLiteral("12,50")));
-    transazione.conferma();
 }
 
 // The program run with the stopping library: stopped before its `al`-th step, or, with 0, run
@@ -141,10 +112,10 @@ struct Prova {
             prima = contenuto(uscita);
             return;
         }
-        riempi(archivio, 40);
+        RiempiArchivio(archivio, 40);
         const QString copia = cartella.filePath(QStringLiteral("copia.mdb"));
         attesi << QStringLiteral("copia.mdb");
-        riempi(cartella.filePath(QStringLiteral("altro.mdb")), 3);
+        RiempiArchivio(cartella.filePath(QStringLiteral("altro.mdb")), 3);
         if (comando == QStringLiteral("ripristino")) {
             QFile::rename(cartella.filePath(QStringLiteral("altro.mdb")), copia);
             uscita = archivio;
@@ -210,7 +181,7 @@ private slots:
         QTemporaryDir cartella;
         const QString archivio = cartella.filePath(QStringLiteral("ZENTOVO.MDB"));
         const QString uscita = cartella.filePath(QStringLiteral("uscita"));
-        riempi(archivio, 40);
+        RiempiArchivio(archivio, 40);
         const QStringList argomenti =
             QStringList{QStringLiteral("--archivio"), archivio} + comando + QStringList{uscita};
         errore.replace(QStringLiteral("{archivio}"), archivio);
@@ -262,11 +233,11 @@ private slots:
             const QString passo = QStringLiteral("%1, fermato al passo %2").arg(comando).arg(al);
             const bool comePrima = dopo == prova.prima;
             if (comando == QStringLiteral("copia"))
-                QVERIFY2(comePrima || voci(prova.uscita) == 40, qPrintable(passo));
+                QVERIFY2(comePrima || VociArchivioIntegro(prova.uscita) == 40, qPrintable(passo));
             else if (comando == QStringLiteral("ripristino"))
-                QVERIFY2(comePrima || voci(prova.uscita) == 3, qPrintable(passo));
+                QVERIFY2(comePrima || VociArchivioIntegro(prova.uscita) == 3, qPrintable(passo));
             else if (jet)
-                QVERIFY2(comePrima || voci(prova.uscita) == vociJet, qPrintable(passo));
+                QVERIFY2(comePrima || VociArchivioIntegro(prova.uscita) == vociJet, qPrintable(passo));
             else if (comando == QStringLiteral("pdf"))
                 // Each PDF carries the moment it was made.
                 QVERIFY2(comePrima || (dopo.startsWith("%PDF") && dopo.trimmed().endsWith("%%EOF")), qPrintable(passo));

@@ -7,9 +7,6 @@
 #include "support/ArchivioProva.h"
 
 #include "cassa/CopieArchivio.h"
-#include "store/ControlloIntegrita.h"
-#include "store/Istruzione.h"
-#include "store/Registrazioni.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -224,31 +221,6 @@ private:
     int m_fatti = 0;
 };
 
-// The entries of the archive as SQLite opens it after the cut (playing back a journal left
-// hot), or -1 when it cannot be opened or is not sound.
-qint64 voci(const QString &archivio)
-{
-    try {
-        ArchivioDati a(archivio);
-        if (!ArchivioIntegro(a))
-            return -1;
-        Istruzione q(a, "SELECT count(*) FROM \"Zentovo\"");
-        q.passo();
-        return q.intero(0);
-    } catch (const ErroreArchivio &) {
-        return -1;
-    }
-}
-
-void riempi(const QString &percorso, int quante)
-{
-    ArchivioDati a(percorso);
-    Transazione transazione(a);
-    for (int n = 1; n <= quante; ++n)
-        InserisciRegistrazione(a, Registrazione(n, "01/03/2004", QStringLiteral("Voce %1").arg(n), "1"));
-    transazione.conferma();
-}
-
 // `programma` run with the disk log on `cartella`; its operations, and whether it succeeded.
 QList<Operazione> registra(const QString &cartella, const QString &programma, const QStringList &argomenti,
                            bool *riuscito)
@@ -293,7 +265,7 @@ private slots:
         const QString cartella = QDir(base.path()).filePath(QStringLiteral("programma"));
         QVERIFY(QDir().mkpath(cartella));
         const QString archivio = QDir(cartella).filePath(QStringLiteral("ZENTOVO.MDB"));
-        riempi(archivio, 10);
+        RiempiArchivio(archivio, 10);
         const Disco prima(QFileInfo(cartella).canonicalFilePath());
         bool riuscito = false;
         const QList<Operazione> operazioni =
@@ -302,7 +274,8 @@ private slots:
         QVERIFY(riuscito);
         QVERIFY(operazioni.size() > 10);
         ripercorri(prima, operazioni, [quante](const Disco &disco, const QString &ricostruito) {
-            const qint64 n = voci(QDir(ricostruito).filePath(QStringLiteral("ZENTOVO.MDB")));
+            const qint64 n = VociArchivioIntegro(QDir(ricostruito).filePath(QStringLiteral("ZENTOVO.MDB")),
+                                                 ArchivioDati::Accesso::LetturaScrittura);
             return n >= 10 + disco.fatti() && n <= 10 + std::min(disco.fatti() + 1, quante);
         });
     }
@@ -316,8 +289,8 @@ private slots:
         QVERIFY(QDir().mkpath(cartella));
         const QString archivio = QDir(cartella).filePath(QStringLiteral("ZENTOVO.MDB"));
         const QString copia = QDir(cartella).filePath(QStringLiteral("copia.mdb"));
-        riempi(archivio, 40);
-        riempi(copia, 3);
+        RiempiArchivio(archivio, 40);
+        RiempiArchivio(copia, 3);
         const Disco prima(QFileInfo(cartella).canonicalFilePath());
         bool riuscito = false;
         const QList<Operazione> operazioni =
@@ -327,7 +300,8 @@ private slots:
         const int ultima = int(operazioni.size());
         int passo = 0;
         ripercorri(prima, operazioni, [&](const Disco &, const QString &ricostruito) {
-            const qint64 n = voci(QDir(ricostruito).filePath(QStringLiteral("ZENTOVO.MDB")));
+            const qint64 n = VociArchivioIntegro(QDir(ricostruito).filePath(QStringLiteral("ZENTOVO.MDB")),
+                                                 ArchivioDati::Accesso::LetturaScrittura);
             if (++passo <= ultima * 6)
                 return n == 40 || n == 3;
             if (n != 3)
@@ -336,7 +310,7 @@ private slots:
             const QStringList conservate =
                 CopieArchivio(QDir(ricostruito).filePath(QStringLiteral("ZENTOVO.MDB"))).copie();
             return conservate.size() == 1 &&
-                   voci(QDir(ricostruito).filePath(QStringLiteral("Copie/")) + conservate.first()) == 40;
+                   VociArchivioIntegro(QDir(ricostruito).filePath(QStringLiteral("Copie/")) + conservate.first()) == 40;
         });
     }
 

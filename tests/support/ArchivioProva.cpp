@@ -2,6 +2,9 @@
 
 #include "core/Formato.h"
 #include "core/Numeri.h"
+#include "store/ControlloIntegrita.h"
+#include "store/Istruzione.h"
+#include "store/Registrazioni.h"
 
 ArchivioProva::ArchivioProva()
 {
@@ -32,4 +35,29 @@ RegistrazioneCassa Registrazione(qint32 numero, const QString &data, const QStri
     r.codiceIva = QString();
     r.imponibileIva = Importo();
     return r;
+}
+
+void RiempiArchivio(const QString &percorso, int quante)
+{
+    ArchivioDati a(percorso);
+    Transazione transazione(a);
+    for (int n = 1; n <= quante; ++n)
+        InserisciRegistrazione(a,
+                               Registrazione(n, QStringLiteral("%1/03/2004").arg(n % 28 + 1, 2, 10, QLatin1Char('0')),
+                                             QStringLiteral("Operazione %1").arg(n), QStringLiteral("12,50")));
+    transazione.conferma();
+}
+
+qint64 VociArchivioIntegro(const QString &percorso, ArchivioDati::Accesso accesso)
+{
+    try {
+        ArchivioDati a(percorso, accesso);
+        if (!ArchivioIntegro(a))
+            return -1;
+        Istruzione q(a, "SELECT count(*) FROM \"Zentovo\"");
+        q.passo();
+        return q.intero(0);
+    } catch (const ErroreArchivio &) {
+        return -1;
+    }
 }
