@@ -210,6 +210,8 @@ private slots:
             cassa.tabelle.removeAt(0);
             ScriviFileJet4(archivio, cassa.tabelle);
         } else {
+            if (!QDir(QStringLiteral(ZENTOVO_JET_REALI)).exists())
+                QSKIP("Mancano i file di Access di prova (" ZENTOVO_JET_REALI ")");
             QVERIFY(QFile::copy(QStringLiteral(ZENTOVO_JET_REALI "/") + file, archivio));
         }
         const QByteArray originale = ImprontaFile(archivio);
