@@ -1,12 +1,12 @@
 #include "MenuGriglia.h"
 
-#include "DatiStampa.h"
 #include "cassa/EsportazioneCsv.h"
 #include "cassa/RiepilogoAnno.h"
 #include "controls/Centratura.h"
-#include "frmRiepilogoAnno.h"
+#include "print/DatiStampa.h"
 #include "print/StampaMese.h"
 #include "print/SuperficieStampante.h"
+#include "riepilogo/frmRiepilogoAnno.h"
 
 #include <QAction>
 #include <QDir>

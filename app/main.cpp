@@ -1,12 +1,12 @@
-#include "Avvio.h"
-#include "RigaDiComando.h"
-#include "TraduzioniQt.h"
+#include "avvio/Avvio.h"
+#include "avvio/TraduzioniQt.h"
 #include "controls/AiutoPittura.h"
 #include "controls/CampiUnaRiga.h"
 #include "controls/CaratteriSchermo.h"
 #include "controls/MessaggiQt.h"
 #include "core/OrdineLettura.h"
 #include "frmZentovo.h"
+#include "riga/RigaDiComando.h"
 #include "splash/frmBrelina.h"
 
 #include <QApplication>
@@ -59,7 +59,7 @@ int main(int argc, char *argv[])
     // Read on another core while the window is built.
     auto meseAnticipato = frmZentovo::anticipaMeseDiAvvio(*archivio, oggi);
     frmZentovo finestra(*archivio, messaggi);
-    avvio.controlla(finestra);
+    avvio.controlla(finestra, finestra.vista());
     finestra.avvia(oggi, std::move(meseAnticipato));
     // The check may have ended during a start-up message, before the window is shown.
     if (avvio.controllo().inutilizzabile())

@@ -3,7 +3,7 @@
 // own, to be stopped dead. Exits 0 when the archive is open at the end.
 #include "support/MessaggiFinti.h"
 
-#include "app/Avvio.h"
+#include "avvio/Avvio.h"
 
 #include <QApplication>
 

@@ -7,7 +7,7 @@
 #include "support/FileProva.h"
 #include "support/MessaggiFinti.h"
 
-#include "app/Avvio.h"
+#include "avvio/Avvio.h"
 #include "store/CopiaArchivio.h"
 
 #include <QDateTime>

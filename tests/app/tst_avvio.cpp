@@ -1,9 +1,9 @@
 #include "support/ArchivioProva.h"
 #include "support/MessaggiFinti.h"
 
-#include "app/Avvio.h"
-#include "app/ControlloArchivio.h"
 #include "app/frmZentovo.h"
+#include "avvio/Avvio.h"
+#include "avvio/ControlloArchivio.h"
 #include "cassa/ScritturaCassa.h"
 #include "core/Numeri.h"
 #include "core/SostituzioneFile.h"
@@ -216,7 +216,7 @@ void TestAvvio::cartelleEArchivi()
         senzaPoteri.reset();
         if (aperto) {
             frmZentovo finestra(*aperto, messaggi);
-            avvio.controlla(finestra);
+            avvio.controlla(finestra, finestra.vista());
             if (caso == Caso::PaginaDanneggiata) {
                 // A write tried before the check has ended waits for it, and never reaches the file.
                 try {
@@ -348,7 +348,7 @@ void TestAvvio::totaliDelPrimoAvvioDelMese()
     ArchivioDati *aperto = avvio.apri();
     QVERIFY(aperto);
     frmZentovo finestra(*aperto, messaggi);
-    avvio.controlla(finestra);
+    avvio.controlla(finestra, finestra.vista());
     finestra.avvia(QDate(2004, 5, 15));
     QCOMPARE(finestra.findChild<QLineEdit *>("txtEntrateMese")->text().trimmed(), QStringLiteral("12,50"));
     QVERIFY(!avvio.controllo().concluso());

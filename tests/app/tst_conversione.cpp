@@ -4,8 +4,8 @@
 #include "support/CassaJet.h"
 #include "support/FileProva.h"
 
-#include "app/Avvio.h"
-#include "app/IstanzaUnica.h"
+#include "avvio/Avvio.h"
+#include "avvio/IstanzaUnica.h"
 #include "controls/MessaggiQt.h"
 #include "core/Calendario.h"
 #include "store/FileJet.h"

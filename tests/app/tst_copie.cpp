@@ -1,8 +1,8 @@
 #include "support/ArchivioProva.h"
 #include "support/MessaggiFinti.h"
 
-#include "app/Avvio.h"
 #include "app/frmZentovo.h"
+#include "avvio/Avvio.h"
 #include "cassa/CopieArchivio.h"
 #include "cassa/ScritturaCassa.h"
 #include "settings/frmParametri.h"
@@ -130,7 +130,7 @@ void TestCopie::copieAllAvvio()
         ArchivioDati *archivio = avvio.apri();
         QVERIFY(archivio);
         frmZentovo finestra(*archivio, messaggi);
-        avvio.controlla(finestra);
+        avvio.controlla(finestra, finestra.vista());
         // No copy before the check has passed.
         QVERIFY(!avvio.copia());
         finestra.avvia(QDate(2004, 2, 10));

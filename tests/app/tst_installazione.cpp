@@ -1,4 +1,4 @@
-#include "app/TraduzioniQt.h"
+#include "avvio/TraduzioniQt.h"
 
 #include <QCoreApplication>
 #include <QDir>

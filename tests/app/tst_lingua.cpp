@@ -2,7 +2,7 @@
 // language set before the application is made, Qt's texts installed after it.
 #include "support/DialogoModale.h"
 
-#include "app/TraduzioniQt.h"
+#include "avvio/TraduzioniQt.h"
 #include "controls/SceltaFile.h"
 #include "core/Calendario.h"
 #include "core/Formato.h"

@@ -2,8 +2,8 @@
 #include "support/FinestraZentovo.h"
 #include "support/MessaggiFinti.h"
 
-#include "app/ImpostazioniArchivio.h"
 #include "app/frmZentovo.h"
+#include "avvio/ImpostazioniArchivio.h"
 #include "controls/CampoData.h"
 #include "controls/ValutaBox.h"
 #include "core/Calendario.h"

@@ -3,10 +3,10 @@
 #include "support/FinestraZentovo.h"
 
 #include "app/MenuGriglia.h"
-#include "app/frmRicerca.h"
 #include "controls/CampoData.h"
 #include "controls/ValutaBox.h"
 #include "register/GrigliaMese.h"
+#include "ricerca/frmRicerca.h"
 #include "store/Registrazioni.h"
 
 #include <QApplication>

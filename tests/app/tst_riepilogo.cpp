@@ -2,12 +2,12 @@
 #include "support/FinestraZentovo.h"
 
 #include "app/MenuGriglia.h"
-#include "app/frmRiepilogoAnno.h"
 #include "cassa/ScritturaCassa.h"
 #include "core/Formato.h"
 #include "core/Numeri.h"
 #include "print/GraficoRiepilogo.h"
 #include "register/GrigliaMese.h"
+#include "riepilogo/frmRiepilogoAnno.h"
 #include "store/Istruzione.h"
 #include "store/Registrazioni.h"
 #include "store/TotaliCassa.h"

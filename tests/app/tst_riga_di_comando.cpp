@@ -2,9 +2,9 @@
 #include "support/FileProva.h"
 #include "support/MessaggiFinti.h"
 
-#include "app/IstanzaUnica.h"
 #include "app/MenuGriglia.h"
 #include "app/frmZentovo.h"
+#include "avvio/IstanzaUnica.h"
 #include "cassa/CopieArchivio.h"
 #include "cassa/ScritturaCassa.h"
 #include "register/GrigliaMese.h"

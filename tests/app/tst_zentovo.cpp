@@ -2,9 +2,9 @@
 #include "support/FinestraZentovo.h"
 #include "support/MessaggiFinti.h"
 
-#include "app/ImpostazioniArchivio.h"
-#include "app/IstanzaUnica.h"
 #include "app/frmZentovo.h"
+#include "avvio/ImpostazioniArchivio.h"
+#include "avvio/IstanzaUnica.h"
 #include "controls/CampiUnaRiga.h"
 #include "controls/CampoData.h"
 #include "controls/ValutaBox.h"

@@ -1,8 +1,8 @@
 #include "RigaDiComando.h"
 
-#include "Avvio.h"
-#include "CartellaArchivio.h"
 #include "ComandiArchivio.h"
+#include "avvio/Avvio.h"
+#include "avvio/CartellaArchivio.h"
 #include "core/Calendario.h"
 
 #include <QApplication>

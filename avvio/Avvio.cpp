@@ -3,12 +3,14 @@
 #include "ConversioneAvvio.h"
 #include "cassa/CopieArchivio.h"
 #include "core/SostituzioneFile.h"
-#include "frmZentovo.h"
+#include "register/VistaMese.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QTimer>
+#include <QWidget>
 
 #include <functional>
 #include <utility>
@@ -119,7 +121,7 @@ ArchivioDati *Avvio::apri()
     return m_archivio.get();
 }
 
-void Avvio::controlla(frmZentovo &finestra)
+void Avvio::controlla(QWidget &finestra, VistaMese &vista)
 {
     m_controllo = std::make_unique<ControlloArchivio>(*m_archivio, m_messaggi);
     // The check reads the whole file: it waits for the window to be painted, so that it does not
@@ -131,11 +133,11 @@ void Avvio::controlla(frmZentovo &finestra)
         QCoreApplication::exit(1);
     });
     QObject::connect(m_controllo.get(), &ControlloArchivio::totaliRiallineati, &finestra,
-                     [&finestra] { finestra.vista().AggiornaTotaliPrecedenti(); });
+                     [&vista] { vista.AggiornaTotaliPrecedenti(); });
     // Only a file known to be sound is worth a copy; one made of a damaged file would push a
     // good copy out.
-    QObject::connect(m_controllo.get(), &ControlloArchivio::archivioIntegro, &finestra, [this, &finestra] {
-        finestra.vista().salvaTotaliInSospeso();
+    QObject::connect(m_controllo.get(), &ControlloArchivio::archivioIntegro, &finestra, [this, &vista] {
+        vista.salvaTotaliInSospeso();
         m_copia = std::make_unique<CopiaAvvio>(m_percorso, m_messaggi);
     });
 }

@@ -10,7 +10,8 @@
 
 #include <memory>
 
-class frmZentovo;
+class QWidget;
+class VistaMese;
 
 // The start of the program on its archive: the lock in the archive's folder that keeps a second
 // copy out, the archive and its check, then the day's safety copy. Holds them for the whole run.
@@ -26,7 +27,8 @@ public:
     // Starts the check of the open archive in the background and ties its outcome to the
     // main window: a damaged archive closes it and ends the program, totals put right show at
     // once in the totals brought forward. A sound archive then gets its safety copy.
-    void controlla(frmZentovo &finestra);
+    // `finestra` is the main window and `vista` its month.
+    void controlla(QWidget &finestra, VistaMese &vista);
     const ControlloArchivio &controllo() const { return *m_controllo; }
     // The safety copy, once the check has passed.
     const CopiaAvvio *copia() const { return m_copia.get(); }
