@@ -133,7 +133,7 @@ void Avvio::controlla(QWidget &finestra, VistaMese &vista)
         QCoreApplication::exit(1);
     });
     QObject::connect(m_controllo.get(), &ControlloArchivio::totaliRiallineati, &finestra,
-                     [&vista] { vista.AggiornaTotaliPrecedenti(); });
+                     [&vista] { vista.aggiornaTotaliPrecedenti(); });
     // Only a file known to be sound is worth a copy; one made of a damaged file would push a
     // good copy out.
     QObject::connect(m_controllo.get(), &ControlloArchivio::archivioIntegro, &finestra, [this, &vista] {

@@ -2,7 +2,6 @@
 
 #include "CampoData.h"
 #include "TastiQt.h"
-#include "ValutaBox.h"
 #include "core/Formato.h"
 #include "core/Numeri.h"
 
@@ -48,6 +47,13 @@ QPalette::ColorRole ruoloSfondo(const QWidget *controllo)
     return QPalette::Base;
 }
 
+// A control of our own that shows its background through a "BackColor" property (the amount
+// control, whose inner box is its own part).
+bool conSfondoProprio(const QWidget *w)
+{
+    return w->metaObject()->indexOfProperty("BackColor") >= 0;
+}
+
 // Controls that hold no controls of the window inside them: their children are their own parts.
 bool foglia(const QWidget *w)
 {
@@ -55,7 +61,7 @@ bool foglia(const QWidget *w)
            qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QLabel *>(w) ||
            qobject_cast<const QAbstractItemView *>(w) || qobject_cast<const QAbstractSpinBox *>(w) ||
            qobject_cast<const QTextEdit *>(w) || qobject_cast<const QPlainTextEdit *>(w) ||
-           qobject_cast<const QTabBar *>(w) || qobject_cast<const ValutaBox *>(w);
+           qobject_cast<const QTabBar *>(w) || conSfondoProprio(w);
 }
 
 void raccogli(QWidget *contenitore, QList<QWidget *> &controlli)
@@ -143,8 +149,8 @@ QColor ColoreBloccato()
 void ImpostaSfondo(QWidget *controllo, const QColor &colore)
 {
     // The amount control shows the background of its inner box.
-    if (auto *valuta = qobject_cast<ValutaBox *>(controllo)) {
-        valuta->setBackColor(colore);
+    if (conSfondoProprio(controllo)) {
+        controllo->setProperty("BackColor", colore);
         return;
     }
     QPalette p = controllo->palette();
@@ -154,8 +160,8 @@ void ImpostaSfondo(QWidget *controllo, const QColor &colore)
 
 QColor Sfondo(const QWidget *controllo)
 {
-    if (auto *valuta = qobject_cast<const ValutaBox *>(controllo))
-        return valuta->BackColor();
+    if (conSfondoProprio(controllo))
+        return controllo->property("BackColor").value<QColor>();
     return controllo->palette().color(ruoloSfondo(controllo));
 }
 

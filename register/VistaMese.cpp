@@ -63,7 +63,7 @@ void VistaMese::CaricaMese(QDate primoGiorno)
         }
         m_c.grdGesca->disponiRighe();
         SaveTotaliMese(primoGiorno.year(), primoGiorno.month());
-        AggiornaTotaliPrecedenti();
+        aggiornaTotaliPrecedenti();
     } catch (const std::exception &errore) {
         RefreshTotali();
         m_messaggi.erroreTabella(QStringLiteral("Zentovo"), CodiceErrore(errore), QStringLiteral("Zentovo"),
@@ -106,7 +106,7 @@ void VistaMese::OpenTotaliPrecedenti()
     }
 }
 
-void VistaMese::AggiornaTotaliPrecedenti()
+void VistaMese::aggiornaTotaliPrecedenti()
 {
     OpenTotaliPrecedenti();
     RefreshTotali();

@@ -47,7 +47,7 @@ public:
     // The totals brought forward to the month shown, summed again.
     void OpenTotaliPrecedenti();
     // The same, then shown with the others; the grid and the month totals stay as they are.
-    void AggiornaTotaliPrecedenti();
+    void aggiornaTotaliPrecedenti();
     void RefreshTotali();
     // The eight texts of the totals area as RefreshTotali writes them, in the order of
     // Controlli::totali.
