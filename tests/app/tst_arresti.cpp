@@ -6,6 +6,7 @@
 #include "support/CassaJet.h"
 #include "support/FileProva.h"
 #include "support/MessaggiFinti.h"
+#include "support/SottoSanitizer.h"
 
 #include "avvio/Avvio.h"
 #include "store/CopiaArchivio.h"
@@ -148,13 +149,8 @@ class TestArresti : public QObject {
 private slots:
     void initTestCase()
     {
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-        QSKIP("Il programma sotto AddressSanitizer non accetta una libreria caricata prima della sua");
-#endif
-#elif defined(__SANITIZE_ADDRESS__)
-        QSKIP("Il programma sotto AddressSanitizer non accetta una libreria caricata prima della sua");
-#endif
+        if (SottoAddressSanitizer())
+            QSKIP("Il programma sotto AddressSanitizer non accetta una libreria caricata prima della sua");
     }
 
     void discoPieno_data()

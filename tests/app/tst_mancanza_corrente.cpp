@@ -5,6 +5,7 @@
 // archive opens sound, with every entry reported saved, and a restore reported done stays done.
 
 #include "support/ArchivioProva.h"
+#include "support/SottoSanitizer.h"
 
 #include "cassa/CopieArchivio.h"
 
@@ -247,13 +248,8 @@ class TestMancanzaCorrente : public QObject {
 private slots:
     void initTestCase()
     {
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-        QSKIP("Il programma sotto AddressSanitizer non accetta una libreria caricata prima della sua");
-#endif
-#elif defined(__SANITIZE_ADDRESS__)
-        QSKIP("Il programma sotto AddressSanitizer non accetta una libreria caricata prima della sua");
-#endif
+        if (SottoAddressSanitizer())
+            QSKIP("Il programma sotto AddressSanitizer non accetta una libreria caricata prima della sua");
     }
 
     // Three entries saved one after the other: after a cut anywhere, every one reported saved
