@@ -2,6 +2,7 @@
 
 #include "cassa/EsportazioneCsv.h"
 #include "cassa/RiepilogoAnno.h"
+#include "controls/AttesaLavoro.h"
 #include "controls/Centratura.h"
 #include "print/DatiStampa.h"
 #include "print/StampaMese.h"
@@ -68,8 +69,10 @@ void MenuGriglia::esporta(QDate dal, QDate al, const QString &titoloDialogo, con
         return;
     QString errore;
     try {
-        CursoreAttesa attesa(m_messaggi);
-        if (!EsportaCsv(m_archivio, dal, al, file))
+        const TestiAttesa testi{m_finestra->windowTitle(), QStringLiteral("Esportazione in CSV in corso...")};
+        if (!AttendiLavoro(m_finestra, m_messaggi, testi, m_archivio.percorso(), [=](LavoroInDisparte::Lavoro &lavoro) {
+                 return EsportaCsv(lavoro.archivio(), dal, al, file);
+             }).prendi())
             errore = QStringLiteral("Impossibile scrivere il file\r%1\r\r%2")
                          .arg(QDir::toNativeSeparators(file), MotivoFileNonScritto());
     } catch (const ErroreArchivio &e) {
@@ -111,9 +114,14 @@ void MenuGriglia::riepilogo()
     RiepilogoAnno figure;
     QString errore;
     {
-        CursoreAttesa attesa(m_messaggi);
+        const TestiAttesa testi{m_finestra->windowTitle(),
+                                QStringLiteral("Lettura dell'anno %1 in corso...").arg(anno)};
         try {
-            figure = CalcolaRiepilogoAnno(m_archivio, anno);
+            figure = AttendiLavoro(m_finestra, m_messaggi, testi, m_archivio.percorso(),
+                                   [anno](LavoroInDisparte::Lavoro &lavoro) {
+                                       return CalcolaRiepilogoAnno(lavoro.archivio(), anno);
+                                   })
+                         .prendi();
         } catch (const ErroreArchivio &e) {
             errore = TestoErroreTabella(QStringLiteral("Zentovo"), e.codice());
         } catch (const ErroreImporto &e) {

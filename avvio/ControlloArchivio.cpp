@@ -30,7 +30,7 @@ bool ControlloArchivio::Conclusione::integro()
 }
 
 ControlloArchivio::ControlloArchivio(ArchivioDati &archivio, Messaggi &messaggi, QObject *parent)
-    : QObject(parent), m_archivio(archivio), m_messaggi(messaggi)
+    : QObject(parent), m_archivio(archivio), m_messaggi(messaggi), m_lavoro(archivio.percorso())
 {
     // A write that comes before the check has been started starts it, then waits for it.
     m_archivio.subordinaScritture(
@@ -43,14 +43,8 @@ ControlloArchivio::ControlloArchivio(ArchivioDati &archivio, Messaggi &messaggi,
 
 ControlloArchivio::~ControlloArchivio()
 {
-    {
-        const std::lock_guard<std::mutex> blocco(m_mutex);
-        m_interrotto = true;
-        if (m_connessione)
-            sqlite3_interrupt(m_connessione);
-    }
-    if (m_thread.joinable())
-        m_thread.join();
+    m_lavoro.annulla();
+    m_lavoro.attendi();
     // Writes after this point were never waited for: they pass only if the check did.
     const auto integro = [conclusione = m_conclusione] { return conclusione->integro(); };
     m_archivio.subordinaScritture(integro, integro);
@@ -59,33 +53,18 @@ ControlloArchivio::~ControlloArchivio()
 void ControlloArchivio::avvia()
 {
     std::call_once(m_avviato, [this] {
-        m_thread = std::thread([this, percorso = m_archivio.percorso()] {
-            m_conclusione->imposta(verifica(percorso));
-            QMetaObject::invokeMethod(this, &ControlloArchivio::concludi, Qt::QueuedConnection);
-        });
+        m_lavoro.avvia(
+            // The outcome reaches the write gate as soon as it is known, even a check interrupted.
+            [conclusione = m_conclusione](LavoroInDisparte::Lavoro &lavoro) { conclusione->imposta(verifica(lavoro)); },
+            [this](EsitoLavoro<void> &) { concludi(); });
     });
 }
 
-ControlloArchivio::Esito ControlloArchivio::verifica(const QString &percorso)
+ControlloArchivio::Esito ControlloArchivio::verifica(LavoroInDisparte::Lavoro &lavoro)
 {
     Esito esito;
     try {
-        ArchivioDati lettura(percorso, ArchivioDati::Accesso::SolaLettura);
-        {
-            const std::lock_guard<std::mutex> blocco(m_mutex);
-            if (m_interrotto)
-                return esito;
-            m_connessione = lettura.connessione();
-        }
-        // Whatever happens below, the connection is gone before the destructor could use it.
-        struct Rilascio {
-            ControlloArchivio *c;
-            ~Rilascio()
-            {
-                const std::lock_guard<std::mutex> blocco(c->m_mutex);
-                c->m_connessione = nullptr;
-            }
-        } rilascio{this};
+        ArchivioDati &lettura = lavoro.archivio();
         if (!ArchivioIntegro(lettura)) {
             esito.stato = Esito::Stato::Danneggiato;
             return esito;

@@ -2,6 +2,7 @@
 
 #include "core/Messaggi.h"
 #include "store/ArchivioDati.h"
+#include "store/LavoroInDisparte.h"
 
 #include <QDate>
 #include <QList>
@@ -11,7 +12,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <thread>
 
 // The check of the archive at start, run in the background on a read-only connection of its
 // own so that the window comes up as fast as without it: SQLite's quick check of the whole
@@ -64,17 +64,14 @@ private:
         std::optional<Esito> m_esito;
     };
 
-    Esito verifica(const QString &percorso);
+    static Esito verifica(LavoroInDisparte::Lavoro &lavoro);
     void concludi();
 
     ArchivioDati &m_archivio;
     Messaggi &m_messaggi;
     std::shared_ptr<Conclusione> m_conclusione = std::make_shared<Conclusione>();
     std::once_flag m_avviato;
-    std::mutex m_mutex;
-    sqlite3 *m_connessione = nullptr; // the check's own, while it runs
-    bool m_interrotto = false;
     bool m_concluso = false;
     bool m_inutilizzabile = false;
-    std::thread m_thread;
+    LavoroInDisparte m_lavoro;
 };

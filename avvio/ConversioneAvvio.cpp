@@ -3,72 +3,18 @@
 #include "ConversioneArchivio.h"
 #include "cassa/ConversioneJet.h"
 
+#include "controls/AttesaLavoro.h"
+
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QProgressDialog>
-#include <QTimer>
 
-#include <atomic>
 #include <new>
 #include <optional>
-#include <thread>
 
 namespace {
 
 const QString titolo = QStringLiteral("ZENTOVO");
-
-// How the conversion ended, as a plain value: nothing leaves its thread by exception.
-struct Esito {
-    std::optional<RapportoConversione> rapporto;
-    QString errore;
-    bool annullata = false;
-};
-
-// Runs the conversion on a thread of its own while a modal progress window keeps the program
-// answering; its cancel button asks the conversion to stop, which it does within a few rows.
-Esito convertiConAvanzamento(const QString &jet, const QString &archivio, const QString &conservaOriginaleCome)
-{
-    std::atomic<bool> interrompi = false;
-    std::atomic<int> millesimi = 0;
-    Esito esito;
-
-    QProgressDialog avanzamento(QStringLiteral("Conversione dell'archivio in corso..."), QStringLiteral("Annulla"), 0,
-                                1000);
-    avanzamento.setWindowTitle(QStringLiteral("Zentovo"));
-    avanzamento.setWindowModality(Qt::ApplicationModal);
-    avanzamento.setAutoClose(false);
-    avanzamento.setAutoReset(false);
-    avanzamento.setMinimumDuration(0);
-    QObject::connect(&avanzamento, &QProgressDialog::canceled, &avanzamento, [&] {
-        interrompi = true;
-        avanzamento.setLabelText(QStringLiteral("Annullamento della conversione..."));
-    });
-    QTimer aggiorna;
-    QObject::connect(&aggiorna, &QTimer::timeout, &avanzamento, [&] { avanzamento.setValue(millesimi.load()); });
-    aggiorna.start(50);
-    avanzamento.show();
-
-    QEventLoop attesa;
-    std::thread lavoro([&] {
-        try {
-            esito.rapporto = ConvertiArchivioJet(jet, archivio, &interrompi, &millesimi, conservaOriginaleCome);
-        } catch (const ErroreConversione &errore) {
-            esito.errore = errore.testo();
-            esito.annullata = errore.interrotta();
-        } catch (const std::bad_alloc &) {
-            esito.errore = QStringLiteral("Memoria insufficiente per la conversione.");
-        } catch (const std::exception &errore) {
-            esito.errore = QStringLiteral("Errore imprevisto durante la conversione (%1).")
-                               .arg(QString::fromLocal8Bit(errore.what()));
-        }
-        QMetaObject::invokeMethod(&attesa, &QEventLoop::quit, Qt::QueuedConnection);
-    });
-    attesa.exec();
-    lavoro.join();
-    return esito;
-}
 
 void mostra(Messaggi &messaggi, const QString &testo, Messaggi::Icona icona = Messaggi::Icona::Esclamazione)
 {
@@ -99,19 +45,38 @@ QString motivoNonConvertibile(const QString &jet, FormatoJet formato)
     }
 }
 
-// The conversion run and its outcome told: the report, or why nothing was made.
+// The conversion run beside the window, while a modal progress window keeps the program
+// answering; its cancel button asks the conversion to stop, which it does within a few rows. Its
+// outcome is told: the report, or why nothing was made.
 bool converti(Messaggi &messaggi, const QString &jet, const QString &archivio, const QString &conservaOriginaleCome)
 {
-    Esito esito = convertiConAvanzamento(jet, archivio, conservaOriginaleCome);
-    if (!esito.rapporto) {
-        mostra(messaggi, esito.annullata
-                             ? QStringLiteral("Conversione annullata. Il file originale è rimasto al suo posto.")
-                             : QStringLiteral("Conversione non riuscita:\r%1\r\rIl file originale è stato lasciato "
-                                              "com'è, al suo posto.")
-                                   .arg(esito.errore));
+    const TestiAttesa testi{QStringLiteral("Zentovo"), QStringLiteral("Conversione dell'archivio in corso..."),
+                            QStringLiteral("Annulla"), QStringLiteral("Annullamento della conversione..."), 0};
+    EsitoLavoro<RapportoConversione> esito =
+        AttendiLavoro(nullptr, messaggi, testi, {}, [=](LavoroInDisparte::Lavoro &lavoro) {
+            return ConvertiArchivioJet(jet, archivio, lavoro.interruzione(), lavoro.millesimi(), conservaOriginaleCome);
+        });
+    QString errore;
+    bool annullata = false;
+    std::optional<RapportoConversione> convertito;
+    try {
+        convertito = esito.prendi();
+    } catch (const ErroreConversione &e) {
+        errore = e.testo();
+        annullata = e.interrotta();
+    } catch (const std::bad_alloc &) {
+        errore = QStringLiteral("Memoria insufficiente per la conversione.");
+    } catch (const std::exception &e) {
+        errore = QStringLiteral("Errore imprevisto durante la conversione (%1).").arg(QString::fromLocal8Bit(e.what()));
+    }
+    if (!convertito) {
+        mostra(messaggi, annullata ? QStringLiteral("Conversione annullata. Il file originale è rimasto al suo posto.")
+                                   : QStringLiteral("Conversione non riuscita:\r%1\r\rIl file originale è stato "
+                                                    "lasciato com'è, al suo posto.")
+                                         .arg(errore));
         return false;
     }
-    RapportoConversione &rapporto = *esito.rapporto;
+    RapportoConversione &rapporto = *convertito;
     rapporto.originale = QFileInfo(conservaOriginaleCome.isEmpty() ? jet : conservaOriginaleCome).fileName();
     const bool anniSalvati = EstendiAnniPerConversione(archivio, rapporto);
     messaggi.mostra(QString(TestoRapportoConversione(rapporto, false)).replace(u'\n', u'\r'), titolo,

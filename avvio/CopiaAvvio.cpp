@@ -8,24 +8,20 @@
 CopiaAvvio::CopiaAvvio(const QString &percorsoArchivio, Messaggi &messaggi, const QDateTime &adesso, QObject *parent)
     : QObject(parent), m_archivio(percorsoArchivio), m_messaggi(messaggi)
 {
-    m_thread = std::thread([this, adesso] {
-        std::optional<int> errore;
-        try {
-            const CopieArchivio copie(m_archivio);
+    m_lavoro.avvia(
+        [archivio = m_archivio, adesso](LavoroInDisparte::Lavoro &lavoro) {
+            const CopieArchivio copie(archivio);
             if (!copie.fattaIl(adesso.date()))
-                copie.copia(adesso, &m_interrompi);
-        } catch (const std::exception &e) {
-            errore = CodiceErrore(e);
-        }
-        QMetaObject::invokeMethod(
-            this, [this, errore] { concludi(errore); }, Qt::QueuedConnection);
-    });
-}
-
-CopiaAvvio::~CopiaAvvio()
-{
-    m_interrompi = true;
-    m_thread.join();
+                copie.copia(adesso, lavoro.interruzione());
+        },
+        [this](EsitoLavoro<void> &esito) {
+            try {
+                esito.prendi();
+                concludi(std::nullopt);
+            } catch (const std::exception &e) {
+                concludi(CodiceErrore(e));
+            }
+        });
 }
 
 void CopiaAvvio::concludi(std::optional<int> errore)

@@ -1,14 +1,13 @@
 #pragma once
 
 #include "core/Messaggi.h"
+#include "store/LavoroInDisparte.h"
 
 #include <QDateTime>
 #include <QObject>
 #include <QString>
 
-#include <atomic>
 #include <optional>
-#include <thread>
 
 // The safety copy of the start (CopieArchivio), at most one a day: made in the background, on a
 // connection of its own, so that the window is used meanwhile. A copy that fails is said once and
@@ -19,8 +18,8 @@ class CopiaAvvio : public QObject {
 public:
     CopiaAvvio(const QString &percorsoArchivio, Messaggi &messaggi,
                const QDateTime &adesso = QDateTime::currentDateTime(), QObject *parent = nullptr);
-    // A copy still being written is interrupted and removed: the program is ending.
-    ~CopiaAvvio() override;
+    // A copy still being written when this goes away is interrupted and removed: the program
+    // is ending.
 
     // The copy has been made, was not needed, or its failure has been said.
     bool conclusa() const { return m_conclusa; }
@@ -31,7 +30,6 @@ private:
 
     QString m_archivio;
     Messaggi &m_messaggi;
-    std::atomic<bool> m_interrompi{false};
     bool m_conclusa = false;
-    std::thread m_thread;
+    LavoroInDisparte m_lavoro;
 };

@@ -7,13 +7,18 @@
 #include <utility>
 
 MeseAnticipato::MeseAnticipato(ArchivioDati &archivio, QDate primoGiorno)
+    // No wait for a lock: a file busy elsewhere is left to the window's own read.
     : m_archivio(archivio), m_primoGiorno(primoGiorno), m_statoIniziale(statoDi(archivio)),
-      m_lettura(&MeseAnticipato::leggi, this, archivio.percorso())
-{}
-
-MeseAnticipato::~MeseAnticipato()
+      m_lettura(archivio.percorso(), 0)
 {
-    m_fermato = true;
+    m_lettura.avvia(
+        [this](LavoroInDisparte::Lavoro &lavoro) {
+            MeseRegistro mese;
+            mese.carica(lavoro.archivio(), m_primoGiorno);
+            m_letto = std::move(mese);
+        },
+        // A failure is left to the window, which reads the month itself and shows what went wrong.
+        [](EsitoLavoro<void> &) {});
 }
 
 std::optional<MeseAnticipato::StatoArchivio> MeseAnticipato::statoDi(ArchivioDati &archivio)
@@ -27,32 +32,15 @@ std::optional<MeseAnticipato::StatoArchivio> MeseAnticipato::statoDi(ArchivioDat
     return std::nullopt;
 }
 
-void MeseAnticipato::leggi(const QString &percorso)
-{
-    try {
-        // No wait for a lock: a file busy elsewhere is left to the window's own read.
-        ArchivioDati propria(percorso, ArchivioDati::Accesso::SolaLettura, 0);
-        sqlite3_progress_handler(
-            propria.connessione(), 1000,
-            [](void *fermato) { return int(static_cast<std::atomic<bool> *>(fermato)->load()); }, &m_fermato);
-        MeseRegistro mese;
-        mese.carica(propria, m_primoGiorno);
-        m_letto = std::move(mese);
-    } catch (const std::exception &) {
-        // The window reads the month itself and shows what went wrong.
-    }
-}
-
 void MeseAnticipato::attendiLettura()
 {
-    if (m_lettura.joinable())
-        m_lettura.join();
+    m_lettura.attendi();
 }
 
 std::optional<MeseRegistro> MeseAnticipato::prendi(QDate primoGiorno)
 {
     if (primoGiorno != m_primoGiorno)
-        m_fermato = true;
+        m_lettura.interrompi();
     attendiLettura();
     std::optional<MeseRegistro> letto = std::exchange(m_letto, std::nullopt);
     if (!letto || primoGiorno != m_primoGiorno || !m_statoIniziale || statoDi(m_archivio) != m_statoIniziale)

@@ -2,12 +2,11 @@
 
 #include "MeseRegistro.h"
 #include "store/ArchivioDati.h"
+#include "store/LavoroInDisparte.h"
 
 #include <QDate>
 
-#include <atomic>
 #include <optional>
-#include <thread>
 
 // The month a start opens on, read on another core while the main window is being built, so
 // that a long month costs the start hardly more than an empty one. The read runs on a read-only
@@ -17,10 +16,9 @@
 class MeseAnticipato {
 public:
     // Starts reading the month of `primoGiorno` from the file of `archivio`, the program's own
-    // connection, which is watched for writes.
+    // connection, which is watched for writes. A read still running when this goes away is
+    // interrupted.
     MeseAnticipato(ArchivioDati &archivio, QDate primoGiorno);
-    // A read still running is interrupted.
-    ~MeseAnticipato();
     MeseAnticipato(const MeseAnticipato &) = delete;
     MeseAnticipato &operator=(const MeseAnticipato &) = delete;
 
@@ -38,12 +36,10 @@ private:
     };
     // Nothing when the connection cannot tell: the month is then read again.
     static std::optional<StatoArchivio> statoDi(ArchivioDati &archivio);
-    void leggi(const QString &percorso);
 
     ArchivioDati &m_archivio;
     const QDate m_primoGiorno;
     const std::optional<StatoArchivio> m_statoIniziale;
-    std::atomic<bool> m_fermato = false;
-    std::optional<MeseRegistro> m_letto;
-    std::jthread m_lettura;
+    std::optional<MeseRegistro> m_letto; // written by the read, taken once it has ended
+    LavoroInDisparte m_lettura;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/LavoroInDisparte.h"
 #include "store/Record.h"
 #include "store/RicercaArchivio.h"
 
@@ -7,14 +8,9 @@
 #include <QObject>
 #include <QString>
 
-#include <atomic>
-#include <memory>
-
-class QThread;
-
-// Searches of the cash book run on a thread of their own, on a read-only connection of their
-// own opened on the archive's file, so that a search never holds up the window: each new
-// search stops the one still running. What is found reaches the owner's thread in batches,
+// Searches of the cash book run beside the window (LavoroInDisparte), on a read-only connection
+// of their own opened on the archive's file, so that a search never holds up the window: each
+// new search stops the one still running. What is found reaches the owner's thread in batches,
 // the first as soon as there is something to show, tagged with the number of the search that
 // found it; batches of a search that has been replaced are never delivered.
 class RicercaRegistrazioni : public QObject {
@@ -22,15 +18,12 @@ class RicercaRegistrazioni : public QObject {
 
 public:
     explicit RicercaRegistrazioni(const QString &percorsoArchivio, QObject *parent = nullptr);
-    // Stops the search running and waits for its thread.
-    ~RicercaRegistrazioni() override;
-
     // Starts a search in place of the one running, if any; returns its number.
     quint64 avvia(const CriteriRicerca &criteri);
     // Stops the search running; nothing more of it is delivered.
     void annulla();
     // The number of the last search started, 0 before the first.
-    quint64 ricercaCorrente() const { return m_corrente.load(); }
+    quint64 ricercaCorrente() const { return m_lavoro.corrente(); }
 
 signals:
     // Entries found, in the order of the search, after those delivered before.
@@ -41,14 +34,5 @@ signals:
     void fallita(quint64 ricerca, int codice);
 
 private:
-    class Esecutore;
-
-    // On the owner's thread: what arrives of a search that has been replaced is dropped.
-    void consegnaLotto(quint64 ricerca, const QList<RegistrazioneCassa> &registrazioni);
-    void consegnaFine(quint64 ricerca);
-    void consegnaErrore(quint64 ricerca, int codice);
-
-    std::atomic<quint64> m_corrente{0};
-    QThread *m_thread = nullptr;
-    Esecutore *m_esecutore = nullptr;
+    LavoroInDisparte m_lavoro;
 };

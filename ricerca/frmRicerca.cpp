@@ -2,6 +2,7 @@
 
 #include "cassa/CampiTesto.h"
 #include "cassa/EsportazioneCsv.h"
+#include "controls/AttesaLavoro.h"
 #include "controls/CampoData.h"
 #include "controls/Centratura.h"
 #include "controls/CreaInTwip.h"
@@ -243,12 +244,12 @@ void frmRicerca::esporta()
                                                      QStringLiteral("File CSV (*.csv)"));
     if (file.isEmpty())
         return;
-    bool scritto = false;
-    {
-        CursoreAttesa attesa(m_messaggi);
-        scritto = EsportaCsv(m_modello.registrazioni(), file);
-    }
-    if (!scritto)
+    const TestiAttesa testi{windowTitle(), QStringLiteral("Esportazione in CSV in corso...")};
+    if (!AttendiLavoro(this, m_messaggi, testi, {},
+                       [registrazioni = m_modello.registrazioni(), file](LavoroInDisparte::Lavoro &) {
+                           return EsportaCsv(registrazioni, file);
+                       })
+             .prendi())
         m_messaggi.avvisa(QStringLiteral("Impossibile scrivere il file\r%1\r\r%2")
                               .arg(QDir::toNativeSeparators(file), MotivoFileNonScritto()),
                           titolo(), Messaggi::Icona::Esclamazione);

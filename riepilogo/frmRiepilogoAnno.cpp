@@ -2,6 +2,7 @@
 
 #include "cassa/EsportazioneCsv.h"
 #include "cassa/EsportazioneRiepilogo.h"
+#include "controls/AttesaLavoro.h"
 #include "controls/Centratura.h"
 #include "controls/CreaInTwip.h"
 #include "controls/NomiAccessibili.h"
@@ -133,12 +134,12 @@ void frmRiepilogoAnno::cmdCsv_Click()
                                        QStringLiteral("File CSV (*.csv)"));
     if (file.isEmpty())
         return;
-    bool scritto = false;
-    {
-        CursoreAttesa attesa(m_messaggi);
-        scritto = EsportaRiepilogoCsv(m_modello.riepilogo(), file);
-    }
-    if (!scritto)
+    const TestiAttesa testi{windowTitle(), QStringLiteral("Esportazione in CSV in corso...")};
+    if (!AttendiLavoro(this, m_messaggi, testi, {},
+                       [riepilogo = m_modello.riepilogo(), file](LavoroInDisparte::Lavoro &) {
+                           return EsportaRiepilogoCsv(riepilogo, file);
+                       })
+             .prendi())
         m_messaggi.avvisa(QStringLiteral("Impossibile scrivere il file\r%1\r\r%2")
                               .arg(QDir::toNativeSeparators(file), MotivoFileNonScritto()),
                           titolo(), Messaggi::Icona::Esclamazione);

@@ -1,6 +1,7 @@
 #include "frmParametri.h"
 
 #include "cassa/CopieArchivio.h"
+#include "controls/AttesaLavoro.h"
 #include "controls/CaratteriSchermo.h"
 #include "controls/Centratura.h"
 #include "controls/CreaInTwip.h"
@@ -179,8 +180,10 @@ void frmParametri::cmdAzzeraArchivi_Click()
     // The books as they are, copied before they can be emptied. The question comes all the same:
     // told that the copy failed, the user can still answer No.
     try {
-        CursoreAttesa attesa(m_messaggi);
-        CopieArchivio(m_percorsoArchivio).copia(QDateTime::currentDateTime());
+        const TestiAttesa testi{windowTitle(), QStringLiteral("Copia di sicurezza dell'archivio in corso...")};
+        AttendiLavoro(this, m_messaggi, testi, {}, [archivio = m_percorsoArchivio](LavoroInDisparte::Lavoro &lavoro) {
+            return CopieArchivio(archivio).copia(QDateTime::currentDateTime(), lavoro.interruzione());
+        }).prendi();
     } catch (const std::exception &errore) {
         AvvisaCopiaNonRiuscita(m_messaggi, titolo(), CopieArchivio(m_percorsoArchivio).cartella(),
                                CodiceErrore(errore));

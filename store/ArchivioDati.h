@@ -20,9 +20,11 @@ public:
 
     static constexpr int identificativoApplicazione = 0x5A454E54; // "ZENT"
     static constexpr int versioneSchema = 1;
+    // How long a statement waits for a lock held by another connection, unless told otherwise.
+    static constexpr int attesaBloccoPredefinitaMs = 3000;
 
     explicit ArchivioDati(const QString &percorso, Accesso accesso = Accesso::LetturaScrittura,
-                          int attesaBloccoMs = 3000);
+                          int attesaBloccoMs = ArchivioDati::attesaBloccoPredefinitaMs);
     ~ArchivioDati();
     ArchivioDati(const ArchivioDati &) = delete;
     ArchivioDati &operator=(const ArchivioDati &) = delete;
@@ -39,7 +41,7 @@ public:
     // The engine's current failure as an error to raise.
     ErroreArchivio errore() const;
 
-    // From now on every insert, update or delete first waits for `verifica` (a check of the
+    // From now on every statement that is not a read first waits for `verifica` (a check of the
     // file running elsewhere) and is refused with SQLITE_AUTH when it answers false, so nothing
     // is written into a file before it is known to be sound. Once it has answered true, writes
     // go on without asking again. A `verifica` that throws refuses the write. `integro` answers,
