@@ -421,10 +421,8 @@ void frmZentovo::ImpostaGestioni()
 
 void frmZentovo::GestisciScoll(QWidget *controllo, Margini margini)
 {
-    static const QStringList fuoriArea = {"cmdRipristina", "cmdNuovo", "cmdCancella", "cmdOk",
-                                          "cmdAnnulla",    "cmdPre",   "cmdSuc",      "tlbControlli",
-                                          "cmdFiltra",     "cmdTutte", "cmdStampa",   "cmdChiudi"};
-    if (!controllo || fuoriArea.contains(controllo->objectName()) || !m_c.vsSfondo->isAncestorOf(controllo))
+    // Controls outside the work area (the command bar, the record buttons) never scroll it.
+    if (!controllo || !m_c.vsSfondo->isAncestorOf(controllo))
         return;
     // The control's place in the visible part of the work area, in twips.
     const QPoint posizione = controllo->mapTo(m_c.vsSfondo->viewport(), QPoint(0, 0));

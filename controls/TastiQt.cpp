@@ -139,7 +139,6 @@ GestoreCampo::GestoreCampo(QLineEdit *campo, Messaggi &messaggi) : QObject(campo
 }
 
 void GestoreCampo::tastoGiu(int &, int) {}
-void GestoreCampo::tastoSu(int &, int) {}
 
 void GestoreCampo::cancellaAvanti()
 {
@@ -246,11 +245,6 @@ bool GestoreCampo::eventFilter(QObject *oggetto, QEvent *evento)
         if (m_campo->isReadOnly())
             return false;
         return tasto(static_cast<QKeyEvent *>(evento));
-    case QEvent::KeyRelease: {
-        int codice = CodiceTasto(static_cast<QKeyEvent *>(evento));
-        tastoSu(codice, StatoMaiuscole(static_cast<QKeyEvent *>(evento)->modifiers()));
-        return false;
-    }
     case QEvent::InputMethod: {
         // Committed text goes through the filter one character at a time.
         const QString testo = static_cast<QInputMethodEvent *>(evento)->commitString();
@@ -265,7 +259,6 @@ bool GestoreCampo::eventFilter(QObject *oggetto, QEvent *evento)
     case QEvent::ContextMenu: menu(static_cast<QContextMenuEvent *>(evento)->globalPos()); return true;
     case QEvent::MouseButtonRelease: {
         auto *m = static_cast<QMouseEvent *>(evento);
-        mouse(m, evento->type());
         if (m->button() == Qt::MiddleButton) {
             // The selection paste of X11 is a paste like any other.
             if (QGuiApplication::clipboard()->supportsSelection())
@@ -274,9 +267,6 @@ bool GestoreCampo::eventFilter(QObject *oggetto, QEvent *evento)
         }
         return false;
     }
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove: mouse(static_cast<QMouseEvent *>(evento), evento->type()); return false;
     case QEvent::Drop: {
         auto *d = static_cast<QDropEvent *>(evento);
         if (d->mimeData()->hasText())

@@ -42,7 +42,6 @@ protected:
 
     // Key down, with the key code by reference; 0 cancels what the box would do with the key.
     virtual void tastoGiu(int &codice, int maiuscole);
-    virtual void tastoSu(int &codice, int maiuscole);
     // A typed character through the filter; whatever is left in it is what the box inserts.
     virtual void carattere(int &carattere) = 0;
     // A pasted text: true when the field took it.
@@ -53,7 +52,6 @@ protected:
     virtual void cancellaAvanti();
     virtual void fuocoEntrato() {}
     virtual void fuocoUscito() {}
-    virtual void mouse(QMouseEvent *, QEvent::Type) {}
 
     void inserisci(int carattere);
     void incollaTesto(const QString &testo);

@@ -60,12 +60,6 @@ Qt::CursorShape formaPuntatore(int puntatore)
     }
 }
 
-int pulsanteMouse(Qt::MouseButtons pulsanti)
-{
-    return (pulsanti & Qt::LeftButton ? 1 : 0) | (pulsanti & Qt::RightButton ? 2 : 0) |
-           (pulsanti & Qt::MiddleButton ? 4 : 0);
-}
-
 // A copy of the font with one attribute changed.
 template <typename Attributo, typename Valore>
 QFont conAttributo(QFont carattere, void (QFont::*imposta)(Attributo), const Valore &valore)
@@ -150,7 +144,6 @@ public:
         connect(campo(), &QLineEdit::textChanged, this, [this] {
             if (!m_box->m_lettura)
                 m_modo->testoCambiato(campo());
-            emit m_box->Change();
         });
     }
 
@@ -162,7 +155,6 @@ protected:
         m_modo->tastoGiu(campo(), codice, messaggi());
         emit m_box->KeyDown(codice, maiuscole);
     }
-    void tastoSu(int &codice, int maiuscole) override { emit m_box->KeyUp(codice, maiuscole); }
     void carattere(int &c) override
     {
         m_modo->carattere(campo(), c, messaggi());
@@ -186,23 +178,6 @@ protected:
             m_modo->uscita(campo(), messaggi());
         ImpostaSfondo(campo(), ColoreNormale());
         emit m_box->LostFocus();
-    }
-    void mouse(QMouseEvent *e, QEvent::Type tipo) override
-    {
-        const int maiuscole = StatoMaiuscole(e->modifiers());
-        const float x = float(e->position().x());
-        const float y = float(e->position().y());
-        switch (tipo) {
-        case QEvent::MouseButtonPress: emit m_box->MouseDown(pulsanteMouse(e->button()), maiuscole, x, y); break;
-        case QEvent::MouseMove: emit m_box->MouseMove(pulsanteMouse(e->buttons()), maiuscole, x, y); break;
-        case QEvent::MouseButtonRelease:
-            emit m_box->MouseUp(pulsanteMouse(e->button()), maiuscole, x, y);
-            if (e->button() == Qt::LeftButton && campo()->rect().contains(e->position().toPoint()))
-                emit m_box->Click();
-            break;
-        case QEvent::MouseButtonDblClick: emit m_box->DblClick(); break;
-        default: break;
-        }
     }
 
 private:
@@ -446,7 +421,6 @@ void ValutaBox::Refresh()
 void ValutaBox::resizeEvent(QResizeEvent *)
 {
     m_txtValuta->setGeometry(0, 0, width(), height());
-    emit Resize();
 }
 
 void ValutaBox::scriviProprieta(ProprietaSalvate &p) const

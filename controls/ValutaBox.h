@@ -118,16 +118,9 @@ public:
     void setVuotoSeLasciatoVuoto(bool vuoto) { m_vuotoSeLasciatoVuoto = vuoto; }
 
 signals:
-    void Click();
-    void DblClick();
+    // Keys after the box's own filtering: a window may still cancel one by setting it to 0.
     void KeyDown(int &keyCode, int &shift);
     void KeyPress(int &keyAscii);
-    void KeyUp(int &keyCode, int &shift);
-    void MouseDown(int button, int shift, float x, float y);
-    void MouseMove(int button, int shift, float x, float y);
-    void MouseUp(int button, int shift, float x, float y);
-    void Change();
-    void Resize();
     // Focus of the inner box, after the control's own handling (colour, final formatting).
     void GotFocus();
     void LostFocus();

@@ -9,13 +9,12 @@
 #include <QScopedValueRollback>
 
 QString clsRicerca::F4CodIva(Messaggi &messaggi, const QString &stringaIniziale, const QString &percorsoArchivio,
-                             const QString &tipoArchivio, QWidget *parent)
+                             QWidget *parent)
 {
     // One dialog per call: it opens and drops its own connection with itself.
     frmRicercaIva ricerca(messaggi, parent);
     ricerca.setStringaIniziale(stringaIniziale);
     ricerca.setNomeDB(percorsoArchivio);
-    ricerca.setTipoArchivio(tipoArchivio);
     ricerca.exec();
     return ricerca.StringaFinale();
 }
@@ -37,6 +36,5 @@ void RicercaCodiceIvaDaCampo::apri()
 
     // Cleared again on every way out, so a failure never leaves the field deaf.
     const QScopedValueRollback inCorso(m_inCorso, true);
-    m_campo->setText(
-        clsRicerca::F4CodIva(m_messaggi, m_campo->text(), m_percorsoArchivio, QString(), m_campo->window()));
+    m_campo->setText(clsRicerca::F4CodIva(m_messaggi, m_campo->text(), m_percorsoArchivio, m_campo->window()));
 }

@@ -11,9 +11,9 @@ class clsRicerca {
 public:
     // The modal pick list of "Codici Iva" on its own read-only connection to the archive file.
     // Returns the code of the line chosen (3 characters, the blanks of a shorter code kept) or
-    // empty text. `tipoArchivio` is kept for the callers' sake and not used.
+    // empty text.
     static QString F4CodIva(Messaggi &messaggi, const QString &stringaIniziale, const QString &percorsoArchivio,
-                            const QString &tipoArchivio = QString(), QWidget *parent = nullptr);
+                            QWidget *parent = nullptr);
 };
 
 // F4, the key that opens the lookup from every code field.

@@ -193,13 +193,13 @@ void frmCodiciIva::txtAliquota_LostFocus()
     if (!aliquotaAmmessa())
         return;
     const Importo aliquota = ValoreImporto(m_c.txtAliquota->text());
-    RegolaFlag();
+    regolaFlag();
     if (aliquota.zero())
         m_c.optFlagArt8->setFocus();
 }
 
 // The exemption flags belong to a rate of 0 only.
-void frmCodiciIva::RegolaFlag()
+void frmCodiciIva::regolaFlag()
 {
     const bool esente = ValoreImporto(m_c.txtAliquota->text()).zero();
     if (!esente)
@@ -255,7 +255,7 @@ bool frmCodiciIva::Carica_record()
             m_c.optFlagAltreEsenzioni->setChecked(LeggiCampo(riga->flagAltreEsenzioni, false));
             m_stato.DatiModificati = false;
         }
-        RegolaFlag();
+        regolaFlag();
     } catch (const ErroreArchivio &e) {
         m_messaggi.avvisa(QStringLiteral("Se e' verificato un ERRORE NON GESTITO!") + ritornoCarrello +
                               ritornoCarrello + QStringLiteral("Codice di errore: ") + QString::number(e.codice()),
@@ -328,10 +328,10 @@ bool frmCodiciIva::aliquotaAmmessa()
 
 void frmCodiciIva::Salva_record()
 {
-    ScriviRecord();
+    scriviRecord();
 }
 
-bool frmCodiciIva::ScriviRecord()
+bool frmCodiciIva::scriviRecord()
 {
     try {
         CodiceIvaRecord riga;
@@ -449,7 +449,7 @@ void frmCodiciIva::cmdNuovo_Click()
         return;
     const QScopedValueRollback spostamento(m_spostamentoInterno, true);
     CursoreAttesa attesa(m_messaggi);
-    if (!ScriviRecord()) {
+    if (!scriviRecord()) {
         m_messaggi.avvisa(QStringLiteral("Errore durante la scrittura del record!"), titoloProgramma,
                           Messaggi::Icona::Nessuna, Messaggi::Pulsanti::Ok);
     }
@@ -498,7 +498,7 @@ void frmCodiciIva::closeEvent(QCloseEvent *evento)
                 evento->ignore();
                 return;
             }
-            ScriviRecord();
+            scriviRecord();
         }
     }
     QDialog::closeEvent(evento);

@@ -59,10 +59,10 @@ private:
     void txtDescrizioneIva_LostFocus();
     void txtAliquota_LostFocus();
     bool Carica_record();
-    bool ScriviRecord();
+    bool scriviRecord();
     void azzera_campi();
     void AggiornaPulsanti();
-    void RegolaFlag();
+    void regolaFlag();
     void cancellaFlag();
     void sposta(bool avanti);
     void erroreTabella(int codice);

@@ -129,11 +129,6 @@ void frmRicercaIva::setNomeDB(const QString &valore)
     m_nomeDB = valore;
 }
 
-void frmRicercaIva::setTipoArchivio(const QString &valore)
-{
-    m_tipoArchivio = valore;
-}
-
 void frmRicercaIva::showEvent(QShowEvent *evento)
 {
     QDialog::showEvent(evento);

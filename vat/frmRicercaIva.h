@@ -23,7 +23,6 @@ public:
     // Decides the order and the filter: all digits matches codes, anything else descriptions.
     void setStringaIniziale(const QString &valore);
     void setNomeDB(const QString &valore);
-    void setTipoArchivio(const QString &valore);
     const QString &StringaFinale() const { return m_stringaFinale; }
 
     // Fills the list in the order the check box shows; false after a failure (already told).
@@ -51,7 +50,6 @@ private:
 
     QString m_stringaIniziale;
     QString m_nomeDB;
-    QString m_tipoArchivio;
     QString m_stringaFinale;
     bool m_ricercaPerDescrizione = false;
     qint16 m_posizioneCodice = 0;

@@ -275,7 +275,7 @@ void TestVat::ricercaScelta()
         }
         QVERIFY(!dialogo->isVisible());
     });
-    QCOMPARE(clsRicerca::F4CodIva(messaggi, iniziale, prova.percorso(), QString()), atteso);
+    QCOMPARE(clsRicerca::F4CodIva(messaggi, iniziale, prova.percorso()), atteso);
     QVERIFY(messaggi.mostrati.isEmpty());
 }
 
