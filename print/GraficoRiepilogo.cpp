@@ -2,22 +2,13 @@
 
 #include "core/Calendario.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QColor>
-#include <QLineSeries>
-#include <QLocale>
-#include <QPen>
-#include <QValueAxis>
-
-#include <algorithm>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLibrary>
 
 namespace {
 
-// A figure as the chart plots it; one beyond the currency range, which the table shows as
-// "Overflow", is left out as 0.
-double Valore(const RiepilogoAnno &riepilogo, int riga, ColonnaRiepilogo colonna)
+double valore(const RiepilogoAnno &riepilogo, int riga, ColonnaRiepilogo colonna)
 {
     try {
         return ImportoRiepilogo(riepilogo, riga, colonna).comeDouble();
@@ -26,59 +17,67 @@ double Valore(const RiepilogoAnno &riepilogo, int riga, ColonnaRiepilogo colonna
     }
 }
 
+// The module, loaded once from the program's own folder and kept until the program ends.
+struct ModuloGrafico {
+    VistaGrafico vista = nullptr;
+    DisegnaGrafico disegna = nullptr;
+    QString motivo;
+};
+
+const ModuloGrafico &modulo()
+{
+    static const ModuloGrafico caricato = [] {
+        ModuloGrafico m;
+        const QString file =
+            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("libzentovo_grafico.so"));
+        QLibrary libreria(file);
+        if (libreria.load()) {
+            m.vista = reinterpret_cast<VistaGrafico>(libreria.resolve(NomeVistaGrafico));
+            m.disegna = reinterpret_cast<DisegnaGrafico>(libreria.resolve(NomeDisegnaGrafico));
+        }
+        if (!m.vista || !m.disegna) {
+            m.vista = nullptr;
+            m.disegna = nullptr;
+            m.motivo = QStringLiteral("Il grafico non è disponibile: il file %1 manca o non può essere caricato (%2).")
+                           .arg(QDir::toNativeSeparators(file), libreria.errorString());
+        }
+        return m;
+    }();
+    return caricato;
+}
+
 } // namespace
 
-QChart *CreaGraficoRiepilogo(const RiepilogoAnno &riepilogo)
+DatiGrafico DatiGraficoRiepilogo(const RiepilogoAnno &riepilogo)
 {
-    auto *grafico = new QChart;
-    grafico->setTitle(QStringLiteral("Entrate, uscite e saldo progressivo dell'anno %1").arg(riepilogo.anno));
-    grafico->setAnimationOptions(QChart::NoAnimation);
-    grafico->setLocalizeNumbers(true);
-    grafico->setLocale(QLocale(QLocale::Italian, QLocale::Italy));
-    grafico->legend()->setAlignment(Qt::AlignBottom);
-
-    auto *entrate = new QBarSet(QString::fromUtf8(SerieEntrate));
-    auto *uscite = new QBarSet(QString::fromUtf8(SerieUscite));
-    auto *saldo = new QLineSeries;
-    saldo->setName(QString::fromUtf8(SerieSaldo));
-    // Receipts green, payments red, as a cash book marks them; the balance a heavier blue line.
-    entrate->setColor(QColor(46, 125, 50));
-    uscite->setColor(QColor(198, 40, 40));
-    saldo->setPen(QPen(QColor(21, 101, 192), 2.5));
-    QStringList mesi;
-    double minimo = 0;
-    double massimo = 0;
+    DatiGrafico dati;
+    dati.titolo = QStringLiteral("Entrate, uscite e saldo progressivo dell'anno %1").arg(riepilogo.anno);
     for (int m = 0; m < 12; ++m) {
-        mesi << NomeMese(m + 1).left(3);
-        const double e = Valore(riepilogo, m, ColonnaRiepilogo::Entrate);
-        const double u = Valore(riepilogo, m, ColonnaRiepilogo::Uscite);
-        const double s = Valore(riepilogo, m, ColonnaRiepilogo::SaldoProgressivo);
-        entrate->append(e);
-        uscite->append(u);
-        saldo->append(m, s);
-        minimo = std::min({minimo, e, u, s});
-        massimo = std::max({massimo, e, u, s});
+        dati.mesi << NomeMese(m + 1).left(3);
+        dati.entrate[m] = valore(riepilogo, m, ColonnaRiepilogo::Entrate);
+        dati.uscite[m] = valore(riepilogo, m, ColonnaRiepilogo::Uscite);
+        dati.saldo[m] = valore(riepilogo, m, ColonnaRiepilogo::SaldoProgressivo);
     }
-    auto *barre = new QBarSeries;
-    barre->append(entrate);
-    barre->append(uscite);
-    grafico->addSeries(barre);
-    grafico->addSeries(saldo);
+    return dati;
+}
 
-    auto *asseMesi = new QBarCategoryAxis;
-    asseMesi->append(mesi);
-    asseMesi->setTitleText(QStringLiteral("Mese"));
-    auto *asseImporti = new QValueAxis;
-    asseImporti->setTitleText(QStringLiteral("Importo"));
-    asseImporti->setLabelFormat(QStringLiteral("%.0f"));
-    // Bars and line on one scale, which always shows zero.
-    asseImporti->setRange(minimo, massimo > minimo ? massimo : minimo + 1);
-    asseImporti->applyNiceNumbers();
-    grafico->addAxis(asseMesi, Qt::AlignBottom);
-    grafico->addAxis(asseImporti, Qt::AlignLeft);
-    for (QAbstractSeries *serie : {static_cast<QAbstractSeries *>(barre), static_cast<QAbstractSeries *>(saldo)}) {
-        serie->attachAxis(asseMesi);
-        serie->attachAxis(asseImporti);
-    }
-    return grafico;
+QWidget *CreaVistaGraficoRiepilogo(const RiepilogoAnno &riepilogo, QWidget *genitore)
+{
+    const ModuloGrafico &m = modulo();
+    return m.vista ? m.vista(DatiGraficoRiepilogo(riepilogo), genitore) : nullptr;
+}
+
+bool DisegnaGraficoRiepilogo(const RiepilogoAnno &riepilogo, QPainter &pittore, const QRectF &destinazione,
+                             const QSizeF &dimensione)
+{
+    const ModuloGrafico &m = modulo();
+    if (!m.disegna)
+        return false;
+    m.disegna(DatiGraficoRiepilogo(riepilogo), pittore, destinazione, dimensione);
+    return true;
+}
+
+QString MotivoGraficoNonDisponibile()
+{
+    return modulo().motivo;
 }

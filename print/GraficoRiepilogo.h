@@ -1,15 +1,22 @@
 #pragma once
 
+#include "DatiGrafico.h"
 #include "cassa/RiepilogoAnno.h"
 
-#include <QChart>
+#include <QString>
 
-// The chart of the year overview, as the window shows it and the print draws it: the months'
-// receipts and payments as bars side by side, the running balance as a line over them, months
-// named as the month tabs name them, numbers written the Italian way. The caller owns it.
-QChart *CreaGraficoRiepilogo(const RiepilogoAnno &riepilogo);
+// The chart of the year overview, as the window shows it and the print draws it. It comes from
+// the chart module beside the program, loaded the first time a chart is asked for.
 
-// The names of its series.
-inline constexpr const char *SerieEntrate = "Entrate";
-inline constexpr const char *SerieUscite = "Uscite";
-inline constexpr const char *SerieSaldo = "Saldo progressivo";
+// The figures the chart plots; one beyond the currency range, which the table shows as
+// "Overflow", is left out as 0.
+DatiGrafico DatiGraficoRiepilogo(const RiepilogoAnno &riepilogo);
+
+// The chart as a widget of `genitore`; nullptr when the module cannot be loaded.
+QWidget *CreaVistaGraficoRiepilogo(const RiepilogoAnno &riepilogo, QWidget *genitore);
+// The chart laid out at `dimensione` and painted into `destinazione`; false, with nothing drawn,
+// when the module cannot be loaded.
+bool DisegnaGraficoRiepilogo(const RiepilogoAnno &riepilogo, QPainter &pittore, const QRectF &destinazione,
+                             const QSizeF &dimensione);
+// Why the chart cannot be shown, for the user; empty once the module has been loaded.
+QString MotivoGraficoNonDisponibile();

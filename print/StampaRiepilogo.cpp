@@ -9,8 +9,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QGraphicsLayout>
-#include <QGraphicsScene>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -102,16 +100,12 @@ private:
 
     void grafico(const QRectF &posto)
     {
-        QGraphicsScene scena;
-        QChart *chart = CreaGraficoRiepilogo(r);
-        scena.addItem(chart);
         const QSizeF dimensione = posto.size() * puntiSchermoPerMillimetro;
-        chart->setGeometry(QRectF(QPointF(0, 0), dimensione));
-        // The chart lays out its axes and legend on posted events: done before it is drawn.
-        chart->layout()->activate();
-        QCoreApplication::sendPostedEvents();
-        chart->layout()->activate();
-        scena.render(&p, mm(posto), QRectF(QPointF(0, 0), dimensione));
+        if (DisegnaGraficoRiepilogo(r, p, mm(posto), dimensione))
+            return;
+        // The table is printed all the same; where the chart would be, why it is not.
+        carattere(10, false);
+        p.drawText(mm(posto), Qt::AlignCenter | Qt::TextWordWrap, MotivoGraficoNonDisponibile());
     }
 
     void carattere(double punti, bool grassetto)

@@ -13,7 +13,6 @@
 #include "print/StampaMese.h"
 #include "print/StampaRiepilogo.h"
 
-#include <QChartView>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
@@ -21,8 +20,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTableView>
-
-#include <memory>
+#include <QVBoxLayout>
 
 frmRiepilogoAnno::frmRiepilogoAnno(const RiepilogoAnno &riepilogo, Messaggi &messaggi, SceltaStampante &sceltaStampante,
                                    SceltaFile &sceltaFile, QWidget *parent)
@@ -56,14 +54,21 @@ frmRiepilogoAnno::frmRiepilogoAnno(const RiepilogoAnno &riepilogo, Messaggi &mes
     tabella->setAccessibleName(QStringLiteral("Mesi dell'anno %1").arg(riepilogo.anno));
     tabella->setCurrentIndex(m_modello.index(0, 0));
 
-    // The view lets go of the empty chart it was made with: it is deleted here.
-    const std::unique_ptr<QChart> vuoto(m_c.grfRiepilogo->chart());
-    m_c.grfRiepilogo->setChart(CreaGraficoRiepilogo(riepilogo));
-    m_c.grfRiepilogo->setRenderHint(QPainter::Antialiasing);
-    m_c.grfRiepilogo->setAccessibleName(
+    // The chart fills its place; without the chart module the place says why it is empty.
+    QWidget *grafico = CreaVistaGraficoRiepilogo(riepilogo, m_c.grfRiepilogo);
+    if (!grafico) {
+        auto *motivo = new QLabel(MotivoGraficoNonDisponibile(), m_c.grfRiepilogo);
+        motivo->setAlignment(Qt::AlignCenter);
+        motivo->setWordWrap(true);
+        grafico = motivo;
+    }
+    auto *posto = new QVBoxLayout(m_c.grfRiepilogo);
+    posto->setContentsMargins(0, 0, 0, 0);
+    posto->addWidget(grafico);
+    grafico->setAccessibleName(
         QStringLiteral("Grafico dell'anno %1: entrate e uscite per mese, saldo progressivo").arg(riepilogo.anno));
     // The chart only shows what the table holds: the keyboard passes it by.
-    m_c.grfRiepilogo->setFocusPolicy(Qt::NoFocus);
+    grafico->setFocusPolicy(Qt::NoFocus);
 
     m_c.cmdStampa->setToolTip(QStringLiteral("Stampa il riepilogo e il grafico"));
     m_c.cmdPdf->setToolTip(QStringLiteral("Salva il riepilogo e il grafico in un file PDF"));
@@ -84,11 +89,6 @@ frmRiepilogoAnno::frmRiepilogoAnno(const RiepilogoAnno &riepilogo, Messaggi &mes
 
     NominaControlli(this);
     CentraFinestra(this);
-}
-
-QChart *frmRiepilogoAnno::grafico() const
-{
-    return m_c.grfRiepilogo->chart();
 }
 
 QString frmRiepilogoAnno::titolo() const

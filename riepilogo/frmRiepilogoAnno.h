@@ -5,8 +5,6 @@
 #include <QDialog>
 
 class Messaggi;
-class QChart;
-class QChartView;
 class QLabel;
 class QPushButton;
 class QTableView;
@@ -17,7 +15,7 @@ class SceltaStampante;
 struct ControlliRiepilogo {
     QLabel *lblRiportato = nullptr;
     QTableView *grdRiepilogo = nullptr;
-    QChartView *grfRiepilogo = nullptr;
+    QWidget *grfRiepilogo = nullptr; // the chart's place
     QPushButton *cmdStampa = nullptr;
     QPushButton *cmdPdf = nullptr;
     QPushButton *cmdCsv = nullptr;
@@ -36,7 +34,6 @@ public:
 
     const ControlliRiepilogo &controlli() const { return m_c; }
     const ModelloRiepilogoAnno &modello() const { return m_modello; }
-    QChart *grafico() const;
 
     void cmdStampa_Click();
     void cmdPdf_Click();

@@ -21,6 +21,8 @@ CONCESSE = {
     "ricerca": BASE + FINESTRE,
     "riepilogo": BASE + FINESTRE,
     "app": BASE + FINESTRE + ["avvio", "riga", "ricerca", "riepilogo"],
+    # The chart module shares only the plain figures of the chart with the program.
+    "grafico": ["print"],
 }
 
 radice = pathlib.Path(sys.argv[1])

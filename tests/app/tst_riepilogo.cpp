@@ -20,6 +20,7 @@
 #include <QChartView>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineSeries>
 #include <QMenu>
@@ -28,6 +29,7 @@
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QValueAxis>
@@ -150,6 +152,7 @@ private slots:
     void fileComeLaTabella();
     void fileNonScritti();
     void graficoComeLaTabella();
+    void graficoCaricatoSoloQuandoServe();
     void tastiera();
     void rigaDiComando_data();
     void rigaDiComando();
@@ -317,7 +320,9 @@ void TestRiepilogo::graficoComeLaTabella()
     f.finestra->show();
     QVERIFY(conRiepilogo(f, [&](frmRiepilogoAnno *finestra) {
         const QList<QStringList> tabella = celle(finestra);
-        QChart *grafico = finestra->grafico();
+        auto *vista = finestra->controlli().grfRiepilogo->findChild<QChartView *>();
+        QVERIFY(vista);
+        QChart *grafico = vista->chart();
         QCOMPARE(grafico->series().size(), 2);
         auto *barre = qobject_cast<QBarSeries *>(grafico->series()[0]);
         auto *linea = qobject_cast<QLineSeries *>(grafico->series()[1]);
@@ -344,6 +349,37 @@ void TestRiepilogo::graficoComeLaTabella()
     }));
 }
 
+// The program starts without Qt Charts, which only the chart module beside it needs. Without the
+// module the overview is printed all the same, saying why its chart is missing.
+void TestRiepilogo::graficoCaricatoSoloQuandoServe()
+{
+    const auto librerie = [](const QString &file) {
+        QProcess lettura;
+        lettura.start(QStringLiteral("readelf"), {QStringLiteral("-d"), file});
+        lettura.waitForFinished();
+        return QString::fromUtf8(lettura.readAllStandardOutput());
+    };
+    const QString programma = QStringLiteral(ZENTOVO_PROGRAMMA);
+    const QString modulo = QFileInfo(programma).dir().filePath(QStringLiteral("libzentovo_grafico.so"));
+    QVERIFY(librerie(modulo).contains(QStringLiteral("libQt6Charts")));
+    const QString dipendenze = librerie(programma);
+    QVERIFY(dipendenze.contains(QStringLiteral("libQt6Widgets")));
+    QVERIFY(!dipendenze.contains(QStringLiteral("libQt6Charts")));
+    QVERIFY(!dipendenze.contains(QStringLiteral("libQt6OpenGL")));
+
+    ArchivioProva prova;
+    RiempiArchivio(prova.percorso(), 3);
+    const QTemporaryDir solo;
+    const QString copia = QDir(solo.path()).filePath(QStringLiteral("zentovo"));
+    QVERIFY(QFile::copy(programma, copia));
+    const QString pdf = QDir(solo.path()).filePath(QStringLiteral("riepilogo.pdf"));
+    const EsitoProgramma esito = EseguiProgramma(copia, {"--archivio", prova.percorso(), "--riepilogo", "2004", pdf});
+    QVERIFY2(esito.codice == 0, qPrintable(esito.errori));
+    const QString testo = testoPdf(pdf);
+    QVERIFY(testo.contains(QStringLiteral("RIEPILOGO DELL'ANNO 2004")));
+    QVERIFY(testo.contains(QStringLiteral("Il grafico non è disponibile")));
+}
+
 // Every control has a name for screen readers and an Italian caption; Tab goes from the table
 // through the buttons and back; the window opens centred over the main one; Escape closes it.
 void TestRiepilogo::tastiera()
@@ -354,14 +390,14 @@ void TestRiepilogo::tastiera()
     QVERIFY(conRiepilogo(f, [&](frmRiepilogoAnno *finestra) {
         const ControlliRiepilogo &c = finestra->controlli();
         QCOMPARE(finestra->windowTitle(), QStringLiteral("Riepilogo dell'anno 2004"));
-        const QList<QWidget *> controlli{c.lblRiportato, c.grdRiepilogo, c.grfRiepilogo, c.cmdStampa,
-                                         c.cmdPdf,       c.cmdCsv,       c.cmdChiudi};
+        const QList<QWidget *> controlli{c.lblRiportato, c.grdRiepilogo, c.cmdStampa, c.cmdPdf, c.cmdCsv, c.cmdChiudi};
         for (QWidget *w : controlli)
             QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
         QCOMPARE(c.cmdStampa->accessibleName(), QString::fromUtf8("Stampa…"));
         QCOMPARE(c.cmdChiudi->text(), QStringLiteral("C&hiudi"));
         QVERIFY(c.grdRiepilogo->accessibleName().startsWith(QStringLiteral("Mesi dell'anno 2004")));
-        QVERIFY(c.grfRiepilogo->accessibleName().startsWith(QStringLiteral("Grafico dell'anno 2004")));
+        QVERIFY(c.grfRiepilogo->findChild<QChartView *>()->accessibleName().startsWith(
+            QStringLiteral("Grafico dell'anno 2004")));
         QCOMPARE(c.grdRiepilogo->model()->headerData(4, Qt::Horizontal).toString(),
                  QStringLiteral("Saldo progressivo"));
 
