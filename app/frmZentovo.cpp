@@ -8,6 +8,7 @@
 #include "controls/FormattazioneCampi.h"
 #include "controls/IconaStandard.h"
 #include "controls/NomiAccessibili.h"
+#include "controls/PrimaPittura.h"
 #include "controls/ValutaBox.h"
 #include "core/Calendario.h"
 #include "core/Twip.h"
@@ -331,7 +332,9 @@ void frmZentovo::avvia(QDate oggi, std::unique_ptr<MeseAnticipato> meseAnticipat
 
     Carica_parametri_predefiniti();
     ImpostaGestioni();
-    m_area->CaricaOperazioni();
+    // The learned descriptions are not needed for the first sight of the window: a long list
+    // fills once the month is on the screen, long before a hand reaches the keys.
+    DopoPrimaPittura(m_c.mese.grdGesca, [this] { m_area->CaricaOperazioni(); });
 }
 
 void frmZentovo::proponiAnnoCorrente(int anno)

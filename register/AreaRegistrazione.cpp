@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 #include <algorithm>
 #include <limits>
@@ -123,13 +124,20 @@ void AreaRegistrazione::azzera_campi()
 void AreaRegistrazione::CaricaOperazioni()
 {
     CursoreAttesa attesa(m_messaggi);
+    // The list may come after the window has appeared: what the user has typed in the box stays.
+    QLineEdit *scritto = m_c.cmbOperazione->lineEdit();
+    const QString testo = scritto->text();
+    const int cursore = scritto->cursorPosition();
+    const QSignalBlocker blocco(m_c.cmbOperazione);
     m_c.cmbOperazione->clear();
     try {
         QStringList conti = LeggiContiUtilizzati(m_archivio);
         OrdinaPerLettura(conti);
         m_c.cmbOperazione->addItems(conti);
-        // The list offers the descriptions; the box stays empty until the user types or picks.
+        // The list offers the descriptions; the box stays as it was until the user types or picks.
         m_c.cmbOperazione->setCurrentIndex(-1);
+        scritto->setText(testo);
+        scritto->setCursorPosition(cursore);
     } catch (const ErroreArchivio &errore) {
         erroreTabella(QStringLiteral("Conti Utilizzati"), errore.codice());
     }

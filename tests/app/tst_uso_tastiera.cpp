@@ -106,6 +106,7 @@ private slots:
     void codiceInesistenteSelezionato();
     void codiceStandardInesistenteSalvato_data();
     void codiceStandardInesistenteSalvato();
+    void descrizioneVuotaAllAvvio_data();
     void descrizioneVuotaAllAvvio();
     void meseSottoITotali_data();
     void meseSottoITotali();
@@ -287,8 +288,18 @@ void TestUsoTastiera::codiceStandardInesistenteSalvato()
     QCOMPARE(LeggiParametri(f.prova.archivio())->codiceIvaStandard.value_or(QString()), "999");
 }
 
+// The learned descriptions fill the list once the window has been painted; the box stays empty,
+// or keeps what the user managed to type before the list came.
+void TestUsoTastiera::descrizioneVuotaAllAvvio_data()
+{
+    QTest::addColumn<QString>("scritto");
+    QTest::newRow("niente") << QString();
+    QTest::newRow("digitato prima") << QStringLiteral("Ban");
+}
+
 void TestUsoTastiera::descrizioneVuotaAllAvvio()
 {
+    QFETCH(QString, scritto);
     ArchivioProva prova;
     AggiungiContoUtilizzato(prova.archivio(), "Affitto");
     AggiungiContoUtilizzato(prova.archivio(), "Banca");
@@ -296,8 +307,12 @@ void TestUsoTastiera::descrizioneVuotaAllAvvio()
     frmZentovo finestra(prova.archivio(), messaggi);
     finestra.avvia(QDate(2004, 3, 15));
     QComboBox *operazione = finestra.controlli().registrazione.cmbOperazione;
-    QCOMPARE(operazione->count(), 2);
-    QCOMPARE(operazione->currentText(), "");
+    QCOMPARE(operazione->count(), 0);
+    finestra.show();
+    QTest::keyClicks(operazione, scritto);
+    QTRY_COMPARE(operazione->count(), 2);
+    QCOMPARE(operazione->currentText(), scritto);
+    QCOMPARE(operazione->lineEdit()->cursorPosition(), scritto.size());
 }
 
 void TestUsoTastiera::meseSottoITotali_data()
@@ -336,7 +351,9 @@ void TestUsoTastiera::elenchiInOrdineDiLettura()
     MessaggiFinti messaggi;
     frmZentovo finestra(prova.archivio(), messaggi);
     finestra.avvia(QDate(2004, 3, 15));
+    finestra.show();
     QComboBox *operazione = finestra.controlli().registrazione.cmbOperazione;
+    QTRY_COMPARE(operazione->count(), 6);
     operazione->setEditText("cassa");
     finestra.area().AggiungiConto();
     QStringList elenco;
@@ -449,10 +466,9 @@ void TestUsoTastiera::menuGrigliaDaTastiera()
     }
     attesa.stop();
 
-    QCOMPARE(voci,
-             QStringList({QString::fromUtf8("Cerca registrazioni…"), QString::fromUtf8("Esporta il mese in CSV…"),
-                          QString::fromUtf8("Esporta l'anno in CSV…"), QString::fromUtf8("Riepilogo dell'anno…"),
-                          QString::fromUtf8("Anteprima di stampa…")}));
+    QCOMPARE(voci, QStringList({QString::fromUtf8("Cerca registrazioni…"), QString::fromUtf8("Esporta il mese in CSV…"),
+                                QString::fromUtf8("Esporta l'anno in CSV…"), QString::fromUtf8("Riepilogo dell'anno…"),
+                                QString::fromUtf8("Anteprima di stampa…")}));
     QVERIFY(scarto);
     QVERIFY2(qAbs(scarto->x()) <= 1 && qAbs(scarto->y()) <= 1,
              qPrintable(QString("%1,%2").arg(scarto->x()).arg(scarto->y())));
