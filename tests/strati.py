@@ -21,6 +21,8 @@ CONCESSE = {
     "ricerca": BASE + FINESTRE,
     "riepilogo": BASE + FINESTRE,
     "app": BASE + FINESTRE + ["avvio", "riga", "ricerca", "riepilogo"],
+    # The manual page's writer reads the command line's table, and nothing else.
+    "pacchetto": ["riga"],
 }
 
 radice = pathlib.Path(sys.argv[1])
