@@ -1,6 +1,7 @@
 #include "RigaDiComando.h"
 
 #include "ComandiArchivio.h"
+#include "OpzioniRiga.h"
 #include "avvio/Avvio.h"
 #include "avvio/CartellaArchivio.h"
 #include "core/Calendario.h"
@@ -30,42 +31,19 @@ const QString ripristina = QStringLiteral("ripristina");
 const QString aiuto = QStringLiteral("help");
 const QString versione = QStringLiteral("version");
 
+// The options and their texts come from OpzioniRiga, which the manual page is made from too.
 void preparaOpzioni(QCommandLineParser &parser)
 {
-    parser.setApplicationDescription(QStringLiteral(
-        "Zentovo, il libro di cassa. Senza comandi apre la finestra del programma; con un comando "
-        "lavora sull'archivio senza finestra, in sola lettura, anche mentre il programma è aperto (tranne "
-        "--importa-jet e --ripristina, che scrivono l'archivio)."));
-    parser.addOptions({
-        {archivio, QStringLiteral("L'archivio su cui lavorare, al posto di ZENTOVO.MDB del programma."),
-         QStringLiteral("FILE")},
-        {esportaCsv,
-         QStringLiteral(
-             "Esporta in CSV le registrazioni dell'anno o del mese (2004 oppure 2004-03) nel FILE dato dopo."),
-         QStringLiteral("ANNO[-MESE]")},
-        {stampaPdf, QStringLiteral("Stampa il libro di cassa del mese (2004-03) nel file PDF dato dopo."),
-         QStringLiteral("ANNO-MESE")},
-        {riepilogo,
-         QStringLiteral("Stampa il riepilogo dell'anno (2004), tabella dei mesi e grafico, nel file PDF dato dopo."),
-         QStringLiteral("ANNO")},
-        {copia, QStringLiteral("Scrive nel FILE una copia verificata dell'archivio."), QStringLiteral("FILE")},
-        {verifica, QStringLiteral("Controlla l'integrità dell'archivio e i totali dei mesi; esce con 0 solo se "
-                                  "l'archivio è in ordine.")},
-        {ripristina,
-         QStringLiteral("Rimette al posto dell'archivio la COPIA, dopo averla verificata; l'archivio di prima resta "
-                        "tra le copie di sicurezza. Il programma deve essere chiuso."),
-         QStringLiteral("COPIA")},
-        {importaJet,
-         QStringLiteral(
-             "Converte il FILE di Microsoft Access (Jet, .mdb) nell'archivio, che non deve esistere ancora o "
-             "deve essere senza registrazioni; il FILE resta com'è. Esce con 0 solo se il controllo della "
-             "conversione è superato."),
-         QStringLiteral("FILE")},
-        {{QStringLiteral("h"), aiuto}, QStringLiteral("Mostra questo aiuto.")},
-        {{QStringLiteral("v"), versione}, QStringLiteral("Mostra la versione del programma.")},
-    });
-    parser.addPositionalArgument(QStringLiteral("FILE"),
-                                 QStringLiteral("Il file da scrivere, con --esporta-csv, --stampa-pdf e --riepilogo."));
+    parser.setApplicationDescription(QString::fromUtf8(DescrizioneRiga));
+    for (const OpzioneRiga &opzione : OpzioniRiga) {
+        QStringList nomi;
+        if (opzione.breve)
+            nomi << QString::fromLatin1(opzione.breve);
+        nomi << QString::fromLatin1(opzione.nome);
+        parser.addOption(QCommandLineOption(nomi, QString::fromUtf8(opzione.descrizione),
+                                            opzione.valore ? QString::fromLatin1(opzione.valore) : QString()));
+    }
+    parser.addPositionalArgument(QString::fromLatin1(ArgomentoRiga), QString::fromUtf8(DescrizioneArgomentoRiga));
 }
 
 // Qt writes the help's headings in English unless its translations are loaded.

@@ -23,6 +23,8 @@ CONCESSE = {
     "app": BASE + FINESTRE + ["avvio", "riga", "ricerca", "riepilogo"],
     # The chart module shares only the plain figures of the chart with the program.
     "grafico": ["print"],
+    # The manual page's writer reads the command line's table, and nothing else.
+    "pacchetto": ["riga"],
 }
 
 radice = pathlib.Path(sys.argv[1])
