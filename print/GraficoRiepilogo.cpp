@@ -29,7 +29,7 @@ const ModuloGrafico &modulo()
     static const ModuloGrafico caricato = [] {
         ModuloGrafico m;
         const QString file =
-            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("libzentovo_grafico.so"));
+            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("moduli/libzentovo_grafico.so"));
         QLibrary libreria(file);
         if (libreria.load()) {
             m.vista = reinterpret_cast<VistaGrafico>(libreria.resolve(NomeVistaGrafico));

@@ -360,7 +360,7 @@ void TestRiepilogo::graficoCaricatoSoloQuandoServe()
         return QString::fromUtf8(lettura.readAllStandardOutput());
     };
     const QString programma = QStringLiteral(ZENTOVO_PROGRAMMA);
-    const QString modulo = QFileInfo(programma).dir().filePath(QStringLiteral("libzentovo_grafico.so"));
+    const QString modulo = QFileInfo(programma).dir().filePath(QStringLiteral("moduli/libzentovo_grafico.so"));
     QVERIFY(librerie(modulo).contains(QStringLiteral("libQt6Charts")));
     const QString dipendenze = librerie(programma);
     QVERIFY(dipendenze.contains(QStringLiteral("libQt6Widgets")));
