@@ -334,7 +334,8 @@ void frmZentovo::avvia(QDate oggi, std::unique_ptr<MeseAnticipato> meseAnticipat
     ImpostaGestioni();
     // The learned descriptions are not needed for the first sight of the window: a long list
     // fills once the month is on the screen, long before a hand reaches the keys.
-    DopoPrimaPittura(m_c.mese.grdGesca, [this] { m_area->CaricaOperazioni(); });
+    DopoPrimaPittura(
+        *this, [this] { m_area->CaricaOperazioni(); }, 1000);
 }
 
 void frmZentovo::proponiAnnoCorrente(int anno)

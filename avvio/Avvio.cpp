@@ -2,54 +2,18 @@
 
 #include "ConversioneAvvio.h"
 #include "cassa/CopieArchivio.h"
+#include "controls/PrimaPittura.h"
 #include "core/SostituzioneFile.h"
 #include "register/VistaMese.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QEvent>
 #include <QFileInfo>
-#include <QTimer>
 #include <QWidget>
-
-#include <functional>
-#include <utility>
 
 #include <sqlite3.h>
 
 namespace {
-
-// Calls `fatto` once, after the first paint of `finestra` or after `ritardoMassimoMs`, whichever
-// comes first: a window never exposed is never painted.
-class DopoLaPrimaPittura : public QObject {
-public:
-    DopoLaPrimaPittura(QWidget &finestra, std::function<void()> fatto, int ritardoMassimoMs)
-        : QObject(&finestra), m_fatto(std::move(fatto))
-    {
-        finestra.installEventFilter(this);
-        QTimer::singleShot(ritardoMassimoMs, this, [this] { esegui(); });
-    }
-
-protected:
-    bool eventFilter(QObject *, QEvent *evento) override
-    {
-        // After the paint, not during it.
-        if (evento->type() == QEvent::Paint)
-            QMetaObject::invokeMethod(
-                this, [this] { esegui(); }, Qt::QueuedConnection);
-        return false;
-    }
-
-private:
-    void esegui()
-    {
-        if (auto fatto = std::exchange(m_fatto, {}))
-            fatto();
-        deleteLater();
-    }
-
-    std::function<void()> m_fatto;
-};
 
 const QString titolo = QStringLiteral("ZENTOVO");
 
@@ -126,7 +90,7 @@ void Avvio::controlla(QWidget &finestra, VistaMese &vista)
     m_controllo = std::make_unique<ControlloArchivio>(*m_archivio, m_messaggi);
     // The check reads the whole file: it waits for the window to be painted, so that it does not
     // slow the window's start on a machine with few cores.
-    new DopoLaPrimaPittura(
+    DopoPrimaPittura(
         finestra, [c = m_controllo.get()] { c->avvia(); }, 1000);
     QObject::connect(m_controllo.get(), &ControlloArchivio::archivioInutilizzabile, &finestra, [&finestra] {
         finestra.close();

@@ -4,36 +4,43 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <utility>
+
 namespace {
 
 class AttesaPittura : public QObject {
 public:
-    AttesaPittura(QWidget *dipinto, std::function<void()> azione)
-        : QObject(dipinto), m_dipinto(dipinto), m_azione(std::move(azione))
+    AttesaPittura(QWidget &dipinto, std::function<void()> azione, int ritardoMassimoMs)
+        : QObject(&dipinto), m_azione(std::move(azione))
     {
-        dipinto->installEventFilter(this);
+        dipinto.installEventFilter(this);
+        QTimer::singleShot(ritardoMassimoMs, this, [this] { esegui(); });
     }
 
 protected:
     bool eventFilter(QObject *, QEvent *evento) override
     {
-        if (evento->type() == QEvent::Paint) {
-            // Queued: the paint under way, and the rest of the window's, are done first.
-            QTimer::singleShot(0, m_dipinto, std::move(m_azione));
-            m_dipinto->removeEventFilter(this);
-            deleteLater();
-        }
+        // After the paint, not during it.
+        if (evento->type() == QEvent::Paint)
+            QMetaObject::invokeMethod(
+                this, [this] { esegui(); }, Qt::QueuedConnection);
         return false;
     }
 
 private:
-    QWidget *m_dipinto;
+    void esegui()
+    {
+        if (auto azione = std::exchange(m_azione, {}))
+            azione();
+        deleteLater();
+    }
+
     std::function<void()> m_azione;
 };
 
 } // namespace
 
-void DopoPrimaPittura(QWidget *dipinto, std::function<void()> azione)
+void DopoPrimaPittura(QWidget &dipinto, std::function<void()> azione, int ritardoMassimoMs)
 {
-    new AttesaPittura(dipinto, std::move(azione));
+    new AttesaPittura(dipinto, std::move(azione), ritardoMassimoMs);
 }
