@@ -33,12 +33,13 @@ MenuGriglia::MenuGriglia(ArchivioDati &archivio, Messaggi &messaggi, VistaMese &
         connect(menu->addAction(QString::fromUtf8(voce.testo)), &QAction::triggered, this, voce.azione);
     griglia->impostaMenu(menu);
     m_menu = menu;
+    m_primaVocePropria = menu->actions().value(0);
 }
 
 void MenuGriglia::aggiungiVoce(QAction *azione)
 {
-    // Before the menu's own entries, which keep their order among themselves.
-    m_menu->insertAction(m_menu->actions().value(0), azione);
+    // After those added before, ahead of the menu's own entries, which keep their order.
+    m_menu->insertAction(m_primaVocePropria, azione);
 }
 
 QString MenuGriglia::titolo() const

@@ -27,7 +27,8 @@ public:
     // The print dialog of the year overview: the system's unless a test gives its own.
     void impostaSceltaStampante(SceltaStampante &scelta) { m_sceltaStampante = &scelta; }
 
-    // An entry that opens another window, first in the menu.
+    // An entry that opens another window, before the menu's own entries and after those added
+    // before it.
     void aggiungiVoce(QAction *azione);
 
     void esportaMese();
@@ -44,6 +45,7 @@ private:
     VistaMese &m_vista;
     QWidget *m_finestra;
     QMenu *m_menu = nullptr;
+    QAction *m_primaVocePropria = nullptr;
     SceltaFileQt m_dialogoFile;
     SceltaFile *m_sceltaFile = &m_dialogoFile;
     SceltaStampanteQt m_dialogoStampa;

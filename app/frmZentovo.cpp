@@ -10,6 +10,7 @@
 #include "controls/NomiAccessibili.h"
 #include "controls/PrimaPittura.h"
 #include "controls/ValutaBox.h"
+#include "copie/frmCopie.h"
 #include "core/Calendario.h"
 #include "core/Twip.h"
 #include "print/DatiStampa.h"
@@ -81,6 +82,13 @@ frmZentovo::frmZentovo(ArchivioDati &archivio, Messaggi &messaggi, QWidget *pare
     connect(cercaRegistrazioni, &QAction::triggered, this, &frmZentovo::apriRicerca);
     addAction(cercaRegistrazioni);
     m_menuGriglia->aggiungiVoce(cercaRegistrazioni);
+    auto *copieDiSicurezza = new QAction(QStringLiteral("Copie di sicurezza…"), this);
+    copieDiSicurezza->setObjectName(QStringLiteral("actCopieDiSicurezza"));
+    copieDiSicurezza->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B));
+    copieDiSicurezza->setShortcutContext(Qt::WindowShortcut);
+    connect(copieDiSicurezza, &QAction::triggered, this, &frmZentovo::apriCopie);
+    addAction(copieDiSicurezza);
+    m_menuGriglia->aggiungiVoce(copieDiSicurezza);
 
     // The controls whose focus scrolls the work area; an amount control takes the focus in its
     // inner box.
@@ -396,6 +404,24 @@ void frmZentovo::apriRicerca()
     m_ricerca->activateWindow();
     m_ricerca->controlli().txtTesto->setFocus(Qt::ShortcutFocusReason);
     m_ricerca->controlli().txtTesto->selectAll();
+}
+
+void frmZentovo::apriCopie()
+{
+    frmCopie copie(m_archivio, m_messaggi, this);
+    connect(&copie, &frmCopie::archivioRipristinato, this, &frmZentovo::mostraArchivioRipristinato);
+    copie.exec();
+}
+
+void frmZentovo::mostraArchivioRipristinato()
+{
+    // The search window read the file that has been replaced: the next search opens a new one.
+    delete m_ricerca;
+    m_ricerca = nullptr;
+    Carica_parametri_predefiniti();
+    ImpostaGestioni();
+    m_vista->CaricaMese(m_vista->MeseCorrente());
+    m_area->CaricaOperazioni();
 }
 
 void frmZentovo::Carica_parametri_predefiniti()

@@ -73,6 +73,9 @@ public:
     void apriRicerca();
     // The search window once it has been opened.
     frmRicerca *ricerca() const;
+    // "Copie di sicurezza…" (Ctrl+Maiusc+B, also in the grid's menu): the copies window; a copy
+    // restored there is shown at once.
+    void apriCopie();
 
     const ControlliZentovo &controlli() const { return m_c; }
     // The years this archive is kept for, as read at start and extended by the user.
@@ -93,6 +96,8 @@ private:
     // A year after the managed ones is offered to the user: Sì extends the range to it for
     // this archive, No leaves the range as it is and the question comes back at the next start.
     void proponiAnnoCorrente(int anno);
+    // Everything shown read again from the archive's file, which now holds a copy restored.
+    void mostraArchivioRipristinato();
     void creaAreaLavoro();
     void creaBarraComandi();
     ValutaBox *importo(QWidget *contenitore, const char *nome, PostoTwip posto);

@@ -13,11 +13,9 @@ struct FormaFileProvvisorio {
     const char *prefisso;
     const char *suffisso;
 };
-inline constexpr FormaFileProvvisorio FormeFileProvvisori[] = {{"copia-in-corso-", ""},
-                                                               {"zentovo-nuovo-", ""},
-                                                               {"zentovo-conversione-", ".MDB"},
-                                                               {"zentovo-stampa-", ".pdf"},
-                                                               {"zentovo-esporta-", ".csv"}};
+inline constexpr FormaFileProvvisorio FormeFileProvvisori[] = {
+    {"copia-in-corso-", ""},         {"zentovo-nuovo-", ""},      {"zentovo-conversione-", ".MDB"},
+    {"zentovo-ripristino-", ".MDB"}, {"zentovo-stampa-", ".pdf"}, {"zentovo-esporta-", ".csv"}};
 
 // A temporary file beside its destination, "<prefisso>XXXXXX<suffisso>", made empty. While it lives
 // it is locked, so that no start of the program takes it for one left by a run that died; it is

@@ -4,6 +4,7 @@
 #include "avvio/ConversioneArchivio.h"
 #include "avvio/ImpostazioniArchivio.h"
 #include "avvio/IstanzaUnica.h"
+#include "avvio/RipristinoArchivio.h"
 #include "cassa/ConversioneJet.h"
 #include "cassa/CopieArchivio.h"
 #include "cassa/EsportazioneCsv.h"
@@ -363,53 +364,13 @@ void RipristinaDaRiga(const QString &archivio, const QString &copia, QTextStream
         throw ErroreComando(QStringLiteral("la copia %1 è l'archivio stesso.").arg(nativo(copia)));
     IstanzaUnica istanza(QFileInfo(archivio).absolutePath());
     prendiIlPosto(istanza, archivio);
-    try {
-        ArchivioDati daRipristinare(copia, ArchivioDati::Accesso::SolaLettura);
-        if (!ArchivioIntegro(daRipristinare))
-            throw ErroreComando(QStringLiteral("la copia %1 è danneggiata: non ha superato la verifica. L'archivio "
-                                               "non è stato toccato.")
-                                    .arg(nativo(copia)));
-    } catch (const ErroreArchivio &errore) {
-        throw ErroreComando(
-            QStringLiteral("impossibile usare la copia %1: %2 (codice errore %3) L'archivio non è stato toccato.")
-                .arg(nativo(copia), MotivoArchivioInutilizzabile(errore.codice(), copia).replace(u'\r', u' '))
-                .arg(errore.codice()));
-    }
-
-    const QString giornale = archivio + QStringLiteral("-journal");
     QString conservato;
-    if (QFileInfo::exists(archivio)) {
-        // A write stopped halfway is put back now, on the file it belongs to.
-        try {
-            ArchivioDati primaDelRipristino(archivio);
-        } catch (const ErroreArchivio &) {
-            // A damaged or foreign file: it is kept as it is, below.
-        }
-        try {
-            conservato = CopieArchivio(archivio).conserva(QDateTime::currentDateTime());
-        } catch (const ErroreArchivio &errore) {
-            throw ErroreComando(QStringLiteral("impossibile conservare l'archivio %1 tra le copie: %2 (codice errore "
-                                               "%3) L'archivio non è stato toccato.")
-                                    .arg(nativo(archivio), MotivoScritturaNonRiuscita(errore.codice()))
-                                    .arg(errore.codice()));
-        }
-        // A journal SQLite could not put back belongs to the old file: it goes with it, never
-        // onto the copy.
-        if (QFileInfo::exists(giornale) && !QFile::rename(giornale, conservato + QStringLiteral("-journal")))
-            throw ErroreComando(QStringLiteral("impossibile spostare %1 accanto all'archivio conservato %2. "
-                                               "L'archivio non è stato toccato.")
-                                    .arg(nativo(giornale), nativo(conservato)));
-        // The journal's move on disk before the copy takes the archive's name: a folder that
-        // kept the old name after a power cut would play the journal onto the copy.
-        SalvaCartella(QFileInfo(archivio).absolutePath());
-        SalvaCartella(QFileInfo(conservato).absolutePath());
-    }
     try {
-        CopiaArchivio(copia, archivio);
-    } catch (const ErroreArchivio &errore) {
-        throw ErroreComando(QStringLiteral("ripristino non riuscito: %1 (codice errore %2) L'archivio è com'era.")
-                                .arg(MotivoScritturaNonRiuscita(errore.codice()))
-                                .arg(errore.codice()));
+        VerificaCopiaDaRipristinare(copia);
+        conservato = ConservaArchivioPrimaDelRipristino(archivio);
+        ScriviCopiaRipristinata(copia, archivio);
+    } catch (const ErroreRipristino &errore) {
+        throw ErroreComando(errore.testo());
     }
     // Only now that the copy has been read whole may the copies be pruned: never the one
     // restored, nor the archive just kept.

@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <exception>
 
 namespace {
 
@@ -62,7 +63,8 @@ void ScriviSchemaArchivio(const QString &percorso)
         throw errore;
 }
 
-ArchivioDati::ArchivioDati(const QString &percorso, Accesso accesso, int attesaBloccoMs) : m_percorso(percorso)
+ArchivioDati::ArchivioDati(const QString &percorso, Accesso accesso, int attesaBloccoMs)
+    : m_percorso(percorso), m_attesaBloccoMs(attesaBloccoMs)
 {
     const QFileInfo file(percorso);
     // A link to a file that is not there (an archive on a share not mounted) is not a missing
@@ -194,6 +196,22 @@ qint64 ArchivioDati::righeModificate() const
 ErroreArchivio ArchivioDati::errore() const
 {
     return erroreDi(m_db, sqlite3_errcode(m_db));
+}
+
+void ArchivioDati::sostituisciFile(const std::function<void()> &cambio)
+{
+    chiudi();
+    std::exception_ptr errore;
+    try {
+        cambio();
+    } catch (...) {
+        errore = std::current_exception();
+    }
+    apriEsistente(Accesso::LetturaScrittura, m_attesaBloccoMs);
+    if (m_integro)
+        sqlite3_set_authorizer(m_db, &ArchivioDati::autorizza, this);
+    if (errore)
+        std::rethrow_exception(errore);
 }
 
 void ArchivioDati::subordinaScritture(std::function<bool()> verifica, std::function<bool()> integro)

@@ -51,6 +51,11 @@ public:
     // ask for (a month's totals stored as it is first opened) is put off instead.
     bool scrittureInSospeso() const { return !m_scrittureConsentite && !m_integro(); }
 
+    // The file under the archive's name replaced by `cambio` (a copy restored) while this
+    // connection is closed, then opened again, the write gate as it was. A `cambio` that raises
+    // has left the old file: it is opened again and the exception goes on.
+    void sostituisciFile(const std::function<void()> &cambio);
+
     // A prepared statement for `sql`, kept from an earlier use when there is one: a month change
     // runs the same few reads each time. Given back, a read is kept for the next use; anything
     // else is finalized, so that every write is prepared anew and the write gate, which the
@@ -65,6 +70,7 @@ private:
     static int autorizza(void *archivio, int azione, const char *, const char *, const char *, const char *);
 
     QString m_percorso;
+    int m_attesaBloccoMs;
     sqlite3 *m_db = nullptr;
     std::function<bool()> m_verifica;
     std::function<bool()> m_integro;

@@ -240,8 +240,12 @@ void TestAvvio::cartelleEArchivi()
                 // The totals brought forward shown are put right with the stored ones.
                 const QString riportate = testo("txtEntrateMeseP");
                 QVERIFY(riportate != riportatePrima);
-                // Under the hourglass from the repair until the window shows its outcome.
-                QCOMPARE(messaggi.cronologia, QStringList({"attesa", "totali", "normale"}));
+                // Under the hourglass from the repair until the window shows its outcome. The
+                // learned descriptions, filled once the window has come, have theirs before.
+                QStringList cronologia = messaggi.cronologia;
+                if (cronologia.mid(0, 2) == QStringList({"attesa", "normale"}))
+                    cronologia.remove(0, 2);
+                QCOMPARE(cronologia, QStringList({"attesa", "totali", "normale"}));
                 const QStringList riallineati = righe(percorso, "Totali di Cassa");
                 QVERIFY(riallineati != totaliGuasti);
                 // Each month loaded again stores nothing new: its totals are what its load makes
