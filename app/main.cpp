@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QProcess>
 
 #include <thread>
 
@@ -24,6 +25,17 @@ int attesaSplash()
     const int secondi = qEnvironmentVariableIntValue("ZENTOVO_ATTESA_SPLASH", &letta);
     return letta && secondi >= 0 ? secondi : 3;
 }
+
+// The program started again as this run was started, once this run has let go of everything,
+// its lock included: declared before the start, it ends after it.
+struct RiavvioAllaFine {
+    bool richiesto = false;
+    ~RiavvioAllaFine()
+    {
+        if (richiesto)
+            QProcess::startDetached(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1));
+    }
+};
 
 } // namespace
 
@@ -51,6 +63,7 @@ int main(int argc, char *argv[])
     if (const int attesa = attesaSplash(); attesa > 0)
         clsViewPicture(messaggi).Brelina(cartella.filePath(QStringLiteral("LOGOINI.JPG")), attesa);
 
+    RiavvioAllaFine riavvio;
     Avvio avvio(riga.percorsoArchivio(), messaggi);
     ArchivioDati *archivio = avvio.apri();
     if (!archivio)
@@ -62,8 +75,12 @@ int main(int argc, char *argv[])
     avvio.controlla(finestra, finestra.vista());
     finestra.avvia(oggi, std::move(meseAnticipato));
     // The check may have ended during a start-up message, before the window is shown.
-    if (avvio.controllo().inutilizzabile())
-        return 1;
+    if (avvio.controllo().inutilizzabile()) {
+        riavvio.richiesto = avvio.daRiavviare();
+        return riavvio.richiesto ? 0 : 1;
+    }
     finestra.showMaximized();
-    return app.exec();
+    const int esito = app.exec();
+    riavvio.richiesto = avvio.daRiavviare();
+    return esito;
 }

@@ -1,6 +1,7 @@
 #include "Avvio.h"
 
 #include "ConversioneAvvio.h"
+#include "RipristinoAvvio.h"
 #include "cassa/CopieArchivio.h"
 #include "controls/PrimaPittura.h"
 #include "core/SostituzioneFile.h"
@@ -16,6 +17,12 @@
 namespace {
 
 const QString titolo = QStringLiteral("ZENTOVO");
+
+// A file that holds no sound archive any more, as opposed to one that cannot be reached.
+bool danneggiato(int codice)
+{
+    return codice == SQLITE_CORRUPT || codice == SQLITE_NOTADB;
+}
 
 } // namespace
 
@@ -72,15 +79,24 @@ ArchivioDati *Avvio::apri()
         if (!ConvertiArchivioJetAllAvvio(m_percorso, formato, m_messaggi))
             return nullptr;
     } else if (!QFileInfo::exists(m_percorso) && !QFileInfo(m_percorso).isSymLink()) {
-        // Never an empty archive in silence beside the books of Access.
+        // Never an empty archive in silence beside the books of Access, or where copies are.
         if (!ProponiOriginaleJetRimasto(m_percorso, m_messaggi))
+            return nullptr;
+        if (!QFileInfo::exists(m_percorso) && !ProponiCopiaPerArchivioMancante(m_percorso, m_messaggi))
             return nullptr;
     }
     try {
         m_archivio = std::make_unique<ArchivioDati>(m_percorso);
     } catch (const ErroreArchivio &errore) {
         MostraArchivioInutilizzabile(m_messaggi, m_percorso, errore.codice());
-        return nullptr;
+        if (!danneggiato(errore.codice()) || !ProponiCopiaPerArchivioDanneggiato(m_percorso, m_messaggi))
+            return nullptr;
+        try {
+            m_archivio = std::make_unique<ArchivioDati>(m_percorso);
+        } catch (const ErroreArchivio &ancora) {
+            MostraArchivioInutilizzabile(m_messaggi, m_percorso, ancora.codice());
+            return nullptr;
+        }
     }
     return m_archivio.get();
 }
@@ -92,9 +108,12 @@ void Avvio::controlla(QWidget &finestra, VistaMese &vista)
     // slow the window's start on a machine with few cores.
     DopoPrimaPittura(
         finestra, [c = m_controllo.get()] { c->avvia(); }, 1000);
-    QObject::connect(m_controllo.get(), &ControlloArchivio::archivioInutilizzabile, &finestra, [&finestra] {
+    QObject::connect(m_controllo.get(), &ControlloArchivio::archivioInutilizzabile, &finestra, [this, &finestra] {
+        // The damaged file is only read by this run: a copy may take its name, and the program
+        // starts again on it.
+        m_riavvio = ProponiCopiaPerArchivioDanneggiato(m_percorso, m_messaggi);
         finestra.close();
-        QCoreApplication::exit(1);
+        QCoreApplication::exit(m_riavvio ? 0 : 1);
     });
     QObject::connect(m_controllo.get(), &ControlloArchivio::totaliRiallineati, &finestra,
                      [&vista] { vista.aggiornaTotaliPrecedenti(); });

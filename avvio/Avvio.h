@@ -32,6 +32,9 @@ public:
     const ControlloArchivio &controllo() const { return *m_controllo; }
     // The safety copy, once the check has passed.
     const CopiaAvvio *copia() const { return m_copia.get(); }
+    // The check found the archive damaged and a copy has taken its place: the program is to
+    // start again, on it.
+    bool daRiavviare() const { return m_riavvio; }
 
 private:
     QString m_percorso;
@@ -41,6 +44,7 @@ private:
     std::unique_ptr<ArchivioDati> m_archivio;
     std::unique_ptr<ControlloArchivio> m_controllo;
     std::unique_ptr<CopiaAvvio> m_copia;
+    bool m_riavvio = false;
 };
 
 // The archive ZENTOVO.MDB of `cartella`.

@@ -1,5 +1,7 @@
 #include "AttesaLavoro.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QProgressDialog>
 #include <QTimer>
@@ -9,13 +11,15 @@ void AttendiConclusione(QWidget *genitore, Messaggi &messaggi, const TestiAttesa
     if (!lavoro.inCorso())
         return;
     CursoreAttesa attesa(messaggi);
-    {
-        QEventLoop primaAttesa;
-        QObject::connect(&lavoro, &LavoroInDisparte::concluso, &primaAttesa, &QEventLoop::quit);
-        QTimer::singleShot(testi.ritardoMs, &primaAttesa, &QEventLoop::quit);
-        if (testi.ritardoMs > 0)
-            primaAttesa.exec(QEventLoop::ExcludeUserInputEvents);
-    }
+    // Events are handled here rather than in an event loop of their own, which returns at once
+    // once the program has been asked to end: the work is waited for all the same.
+    QElapsedTimer trascorso;
+    trascorso.start();
+    QTimer sveglia;
+    sveglia.setSingleShot(true);
+    sveglia.start(testi.ritardoMs);
+    while (lavoro.inCorso() && trascorso.elapsed() < testi.ritardoMs)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
     if (!lavoro.inCorso())
         return;
 
@@ -48,9 +52,7 @@ void AttendiConclusione(QWidget *genitore, Messaggi &messaggi, const TestiAttesa
     };
     mostraAvanzamento(lavoro.millesimi());
     QObject::connect(&lavoro, &LavoroInDisparte::avanzamento, &avanzamento, mostraAvanzamento);
-    QEventLoop fine;
-    QObject::connect(&lavoro, &LavoroInDisparte::concluso, &fine, &QEventLoop::quit);
     avanzamento.show();
-    if (lavoro.inCorso())
-        fine.exec();
+    while (lavoro.inCorso())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }

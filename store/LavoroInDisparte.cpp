@@ -242,8 +242,6 @@ void LavoroInDisparte::consegnaSeVoluto(quint64 numero, const std::function<void
         m_avanzamento.stop();
     }
     consegna();
-    if (finale)
-        emit concluso();
 }
 
 void LavoroInDisparte::segnalaAvanzamento()

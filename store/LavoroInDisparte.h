@@ -125,8 +125,6 @@ public:
 signals:
     // How far the task running has got, in thousandths, when it says so; at most every 50 ms.
     void avanzamento(int millesimi);
-    // A task's conclusion has run.
-    void concluso();
 
 private:
     quint64 accoda(std::function<std::function<void()>(Lavoro &)> compito);

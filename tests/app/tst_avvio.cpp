@@ -4,6 +4,7 @@
 #include "app/frmZentovo.h"
 #include "avvio/Avvio.h"
 #include "avvio/ControlloArchivio.h"
+#include "cassa/CopieArchivio.h"
 #include "cassa/ScritturaCassa.h"
 #include "core/Numeri.h"
 #include "core/SostituzioneFile.h"
@@ -126,6 +127,8 @@ private slots:
     void cartelleEArchivi_data();
     void cartelleEArchivi();
     void fileProvvisoriAbbandonati();
+    void ripristinoAllAvvio_data();
+    void ripristinoAllAvvio();
     void controlloMaiAvviato();
     void totaliDelPrimoAvvioDelMese();
 };
@@ -330,6 +333,89 @@ void TestAvvio::fileProvvisoriAbbandonati()
     QCOMPARE(elenco(cartella.path()), restano);
     QCOMPARE(elenco(copie),
              QStringList({QStringLiteral("ZENTOVO-2004-03-01-0930.MDB"), QFileInfo(inCorso.percorso()).fileName()}));
+}
+
+enum class Guasto { Mancante, Illeggibile, PaginaDanneggiata };
+
+void TestAvvio::ripristinoAllAvvio_data()
+{
+    QTest::addColumn<Guasto>("guasto");
+    QTest::addColumn<bool>("si");
+    for (const bool si : {true, false}) {
+        const char *risposta = si ? "Sì" : "No";
+        QTest::addRow("mancante, %s", risposta) << Guasto::Mancante << si;
+        QTest::addRow("illeggibile, %s", risposta) << Guasto::Illeggibile << si;
+        QTest::addRow("pagina danneggiata, %s", risposta) << Guasto::PaginaDanneggiata << si;
+    }
+}
+
+// A missing or damaged archive with a sound copy at hand: the newest sound copy is offered,
+// named. Sì puts it in place (a damaged file stays beside it under a name that says so; one
+// found damaged by the check in the background starts the program again); No goes on as
+// without copies.
+void TestAvvio::ripristinoAllAvvio()
+{
+    QFETCH(Guasto, guasto);
+    QFETCH(bool, si);
+    QTemporaryDir cartella;
+    const QString percorso = cartella.filePath(QStringLiteral("ZENTOVO.MDB"));
+    RiempiArchivio(percorso, 4000);
+    const CopieArchivio copie(percorso);
+    copie.copia(QDateTime(QDate(2004, 3, 10), QTime(9, 30)));
+    // An older copy, and a newer one that is damaged: neither is the one offered.
+    QFile::copy(copie.copia(QDateTime(QDate(2004, 3, 9), QTime(8, 0))),
+                QDir(copie.cartella()).filePath(QStringLiteral("ZENTOVO-2004-03-11-1200.MDB")));
+    danneggiaPagina(QDir(copie.cartella()).filePath(QStringLiteral("ZENTOVO-2004-03-11-1200.MDB")));
+    if (guasto == Guasto::Mancante)
+        QVERIFY(QFile::remove(percorso));
+    else if (guasto == Guasto::Illeggibile)
+        QVERIFY(QFile::resize(percorso, 0) && QFile::resize(percorso, 8192));
+    else
+        danneggiaPagina(percorso);
+    const QByteArray prima = contenuto(percorso);
+
+    MessaggiFinti messaggi;
+    messaggi.risposte = {si ? Messaggi::Risposta::Si : Messaggi::Risposta::No};
+    bool riavvio = false;
+    {
+        Avvio avvio(percorso, messaggi);
+        ArchivioDati *aperto = avvio.apri();
+        QCOMPARE(aperto != nullptr, guasto != Guasto::Illeggibile || si);
+        if (aperto && guasto == Guasto::PaginaDanneggiata) {
+            frmZentovo finestra(*aperto, messaggi);
+            avvio.controlla(finestra, finestra.vista());
+            finestra.avvia(QDate(2004, 3, 15));
+            QTRY_VERIFY_WITH_TIMEOUT(avvio.controllo().concluso(), 20000);
+        }
+        riavvio = avvio.daRiavviare();
+    }
+    QCOMPARE(riavvio, guasto == Guasto::PaginaDanneggiata && si);
+    const QStringList domande = [&] {
+        QStringList testi;
+        for (const MessaggiFinti::Messaggio &m : messaggi.mostrati)
+            if (m.pulsanti == Messaggi::Pulsanti::SiNo)
+                testi << m.testo;
+        return testi;
+    }();
+    QCOMPARE(domande.size(), 1);
+    QVERIFY2(
+        domande.first().contains(QStringLiteral("del 10/03/2004 09:30 (4.000 registrazioni, l'ultima del 28/03/2004)")),
+        qPrintable(domande.first()));
+    const QStringList danneggiati =
+        QDir(cartella.path()).entryList({QStringLiteral("ZENTOVO-danneggiato-*.MDB")}, QDir::Files);
+    if (si) {
+        QCOMPARE(VociArchivioIntegro(percorso), 4000);
+        QCOMPARE(danneggiati.size(), guasto == Guasto::Mancante ? 0 : 1);
+        if (!danneggiati.isEmpty())
+            QCOMPARE(contenuto(QDir(cartella.path()).filePath(danneggiati.first())), prima);
+    } else {
+        QVERIFY(danneggiati.isEmpty());
+        if (guasto == Guasto::Mancante)
+            QCOMPARE(VociArchivioIntegro(percorso), 0);
+        else
+            QCOMPARE(contenuto(percorso), prima);
+    }
+    QCOMPARE(copie.copie().size(), 3);
 }
 
 // The first start of a month whose totals were never stored: the window shows them at once,
