@@ -143,7 +143,7 @@ void ScriviCopiaRipristinata(const QString &copia, const QString &destinazione)
     }
 }
 
-QString SpostaArchivioDanneggiato(const QString &archivio, const QDateTime &adesso)
+QString ConservaArchivioDanneggiato(const QString &archivio, const QDateTime &adesso)
 {
     const QFileInfo file(archivio);
     const QString base = file.absoluteDir().filePath(file.completeBaseName() + QStringLiteral("-danneggiato-") +
@@ -152,14 +152,25 @@ QString SpostaArchivioDanneggiato(const QString &archivio, const QDateTime &ades
     for (int ordine = 2; QFileInfo::exists(nome) || QFileInfo(nome).isSymLink(); ++ordine)
         nome = base + QStringLiteral("-%1.").arg(ordine) + file.suffix();
     const QString giornale = giornaleDi(archivio);
-    // The journal first: left behind, it would be played onto the copy that takes the name.
+    // The journal goes with the damaged file: left behind, it would be played onto the copy.
     if (QFileInfo::exists(giornale) &&
         std::rename(QFile::encodeName(giornale).constData(), QFile::encodeName(giornaleDi(nome)).constData()) != 0)
         throw ErroreRipristino(
             QStringLiteral("impossibile spostare %1. L'archivio non è stato toccato.").arg(nativo(giornale)));
-    if (std::rename(QFile::encodeName(archivio).constData(), QFile::encodeName(nome).constData()) != 0)
-        throw ErroreRipristino(QStringLiteral("impossibile dare all'archivio danneggiato %1 il nome %2.")
-                                   .arg(nativo(archivio), nativo(nome)));
-    SalvaCartella(file.absolutePath());
+    if (const QString motivo = AggiungiNome(archivio, nome); !motivo.isEmpty()) {
+        if (QFileInfo::exists(giornaleDi(nome)))
+            std::rename(QFile::encodeName(giornaleDi(nome)).constData(), QFile::encodeName(giornale).constData());
+        throw ErroreRipristino(QStringLiteral("impossibile conservare l'archivio danneggiato %1 come %2: %3")
+                                   .arg(nativo(archivio), nativo(nome), motivo));
+    }
     return nome;
+}
+
+void AnnullaConservazioneDanneggiato(const QString &archivio, const QString &conservato)
+{
+    const QString giornale = giornaleDi(conservato);
+    if (QFileInfo::exists(giornale))
+        std::rename(QFile::encodeName(giornale).constData(), QFile::encodeName(giornaleDi(archivio)).constData());
+    QFile::remove(conservato);
+    SalvaCartella(QFileInfo(archivio).absolutePath());
 }

@@ -51,6 +51,10 @@ QString ConservaArchivioPrimaDelRipristino(const QString &archivio);
 // The copy `copia` written, checked, into `destinazione`, which it replaces in one step.
 void ScriviCopiaRipristinata(const QString &copia, const QString &destinazione);
 
-// A damaged archive given a name that says so beside it ("ZENTOVO-danneggiato-2026-12-18-0930.MDB"),
-// with its journal, before a copy takes its place; the new name.
-QString SpostaArchivioDanneggiato(const QString &archivio, const QDateTime &adesso);
+// A damaged archive given a second name that says so beside it
+// ("ZENTOVO-danneggiato-2026-12-18-0930.MDB"), its journal moved to that name, before a copy
+// takes the archive's name: the name always holds the damaged file or the whole copy. Returns the
+// new name.
+QString ConservaArchivioDanneggiato(const QString &archivio, const QDateTime &adesso);
+// Undoes ConservaArchivioDanneggiato when the copy could not take the archive's name.
+void AnnullaConservazioneDanneggiato(const QString &archivio, const QString &conservato);

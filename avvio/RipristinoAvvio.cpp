@@ -84,14 +84,13 @@ bool ProponiCopiaPerArchivioDanneggiato(const QString &archivio, Messaggi &messa
         return false;
     QString danneggiato;
     try {
-        danneggiato = SpostaArchivioDanneggiato(archivio, QDateTime::currentDateTime());
+        danneggiato = ConservaArchivioDanneggiato(archivio, QDateTime::currentDateTime());
     } catch (const ErroreRipristino &errore) {
         messaggi.avvisa(errore.frase(), titolo, Messaggi::Icona::Esclamazione);
         return false;
     }
     if (!ripristina(copia, archivio, messaggi)) {
-        // The damaged file back under its name: better than no archive at all.
-        QFile::rename(danneggiato, archivio);
+        AnnullaConservazioneDanneggiato(archivio, danneggiato);
         return false;
     }
     messaggi.mostra(QStringLiteral("L'archivio è stato ripristinato dalla copia %1.\r\rL'archivio danneggiato è "

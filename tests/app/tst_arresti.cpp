@@ -103,6 +103,20 @@ struct Prova {
             prima = contenuto(uscita);
             return;
         }
+        if (comando == QStringLiteral("ripristino all'avvio")) {
+            // A damaged archive, and a sound copy of three entries among its copies.
+            const QString altro = cartella.filePath(QStringLiteral("altro.mdb"));
+            RiempiArchivio(altro, 3);
+            QDir(cartella.path()).mkdir(QStringLiteral("Copie"));
+            CopiaArchivio(altro, cartella.filePath(QStringLiteral("Copie/ZENTOVO-2004-03-10-0930.MDB")));
+            QFile::remove(altro);
+            scrivi(archivio, QByteArray(8192, 'x'));
+            uscita = archivio;
+            programma = QStringLiteral(ZENTOVO_AVVIO_CON_SI);
+            argomenti = QStringList{archivio};
+            prima = contenuto(uscita);
+            return;
+        }
         if (comando == QStringLiteral("importazione Jet")) {
             const QString jet = cartella.filePath(QStringLiteral("vecchio.mdb"));
             ScriviFileJet4(jet, CassaJetDiProva(vociJet).tabelle);
@@ -209,6 +223,7 @@ private slots:
         QTest::newRow("ripristino di una copia") << "ripristino";
         QTest::newRow("conversione di un archivio Jet all'avvio") << "conversione all'avvio";
         QTest::newRow("importazione di un archivio Jet") << "importazione Jet";
+        QTest::newRow("ripristino di una copia all'avvio") << "ripristino all'avvio";
     }
     void aOgniPasso()
     {
@@ -219,6 +234,7 @@ private slots:
             const Prova prova(comando);
             QVERIFY(esegui(prova.programma, prova.argomenti, 0));
             intero = contenuto(prova.uscita);
+            QVERIFY2(intero != prova.prima, "il comando non cambia il file");
         }
         const bool jet =
             comando == QStringLiteral("conversione all'avvio") || comando == QStringLiteral("importazione Jet");
@@ -230,7 +246,7 @@ private slots:
             const bool comePrima = dopo == prova.prima;
             if (comando == QStringLiteral("copia"))
                 QVERIFY2(comePrima || VociArchivioIntegro(prova.uscita) == 40, qPrintable(passo));
-            else if (comando == QStringLiteral("ripristino"))
+            else if (comando == QStringLiteral("ripristino") || comando == QStringLiteral("ripristino all'avvio"))
                 QVERIFY2(comePrima || VociArchivioIntegro(prova.uscita) == 3, qPrintable(passo));
             else if (jet)
                 QVERIFY2(comePrima || VociArchivioIntegro(prova.uscita) == vociJet, qPrintable(passo));
@@ -245,6 +261,17 @@ private slots:
                 QCOMPARE(contenuto(prova.cartella.filePath(QStringLiteral("ZENTOVO-JET.MDB"))), prova.prima);
                 attesi << QStringLiteral("ZENTOVO-JET.MDB");
             }
+            // The damaged archive replaced is kept, whole, under a name that says so; a stop before
+            // the copy took its place may leave that name on the damaged archive itself.
+            if (comando == QStringLiteral("ripristino all'avvio")) {
+                const QStringList danneggiati =
+                    QDir(prova.cartella.path()).entryList({QStringLiteral("ZENTOVO-danneggiato-*")}, QDir::Files);
+                QVERIFY2(danneggiati.size() == (comePrima ? danneggiati.size() : 1), qPrintable(passo));
+                for (const QString &nome : danneggiati) {
+                    QCOMPARE(contenuto(prova.cartella.filePath(nome)), prova.prima);
+                    attesi << nome;
+                }
+            }
             // The next start, a while later, takes away what the stopped run was writing. Asked
             // again to convert the Jet file still under the archive's name, the user says No.
             if (QFile lock(prova.cartella.filePath(QStringLiteral("zentovo.lock"))); lock.open(QIODevice::ReadWrite))
@@ -254,8 +281,9 @@ private slots:
                 messaggi.risposte << Messaggi::Risposta::No;
                 Avvio avvio(prova.archivio, messaggi);
                 const bool aperto = avvio.apri();
-                QVERIFY2(aperto != (jet && comePrima && comando == QStringLiteral("conversione all'avvio")),
-                         qPrintable(passo));
+                const bool chiuso = comePrima && (comando == QStringLiteral("conversione all'avvio") ||
+                                                  comando == QStringLiteral("ripristino all'avvio"));
+                QVERIFY2(aperto != chiuso, qPrintable(passo));
             }
             attesi.sort();
             QCOMPARE(fileNellaCartella(prova.cartella.path()), attesi);
