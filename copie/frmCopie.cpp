@@ -190,15 +190,17 @@ void frmCopie::cmdRipristina_Click()
     try {
         Istruzione conta(m_archivio, "SELECT count(*) FROM \"Zentovo\"");
         conta.passo();
-        attuale = quanteRegistrazioni(conta.intero(0));
+        const qint64 voci = conta.intero(0);
+        attuale = voci == 0 ? QStringLiteral("che non ha registrazioni")
+                            : QStringLiteral("che ha ") + quanteRegistrazioni(voci);
     } catch (const ErroreArchivio &) {
-        attuale = QStringLiteral("un numero di registrazioni che non si è potuto leggere");
+        attuale = QStringLiteral("di cui non si è potuto contare le registrazioni");
     }
     const QString ultima = copia.ultimaRegistrazione.isValid()
                                ? QStringLiteral(", l'ultima del %1").arg(FormattaData(copia.ultimaRegistrazione))
                                : QString();
     if (m_messaggi.avvisa(QStringLiteral("Ripristinare la copia di sicurezza del %1 (%2%3)?\r\rLa copia prende il "
-                                         "posto dell'archivio attuale, che ha %4. L'archivio attuale viene prima "
+                                         "posto dell'archivio attuale, %4. L'archivio attuale viene prima "
                                          "conservato tra le copie.")
                               .arg(momento(copia.fatta), quanteRegistrazioni(copia.registrazioni), ultima, attuale),
                           titolo(), Messaggi::Icona::Domanda, Messaggi::Pulsanti::SiNo) != Messaggi::Risposta::Si)
