@@ -108,7 +108,7 @@ private slots:
             QCOMPARE(riga(finestra, 1).first(), QStringLiteral("11/03/2004 12:00"));
             QCOMPARE(riga(finestra, 1).last(), QStringLiteral("Danneggiata: non si può ripristinare"));
             QCOMPARE(riga(finestra, 2).first(), QStringLiteral("10/03/2004 09:30"));
-            QCOMPARE(QApplication::focusWidget(), c.grdCopie);
+            QTRY_COMPARE(QApplication::focusWidget(), c.grdCopie);
             QVERIFY(c.cmdRipristina->isEnabled());
             QTest::keyClick(c.grdCopie, Qt::Key_Down);
             QVERIFY(!c.cmdRipristina->isEnabled());
