@@ -81,6 +81,7 @@ frmZentovo::frmZentovo(ArchivioDati &archivio, Messaggi &messaggi, QWidget *pare
     connect(cercaRegistrazioni, &QAction::triggered, this, &frmZentovo::apriRicerca);
     addAction(cercaRegistrazioni);
     m_menuGriglia->aggiungiVoce(cercaRegistrazioni);
+    m_menuGriglia->dopoImportazione([this] { m_area->CaricaOperazioni(); });
 
     // The controls whose focus scrolls the work area; an amount control takes the focus in its
     // inner box.

@@ -20,7 +20,9 @@ CONCESSE = {
     "riga": BASE + FINESTRE + ["avvio"],
     "ricerca": BASE + FINESTRE,
     "riepilogo": BASE + FINESTRE,
-    "app": BASE + FINESTRE + ["avvio", "riga", "ricerca", "riepilogo"],
+    # The import's window keeps the columns chosen in the archive's settings.
+    "importa": BASE + FINESTRE + ["avvio"],
+    "app": BASE + FINESTRE + ["avvio", "riga", "ricerca", "riepilogo", "importa"],
     # The chart module shares only the plain figures of the chart with the program.
     "grafico": ["print"],
     # The manual page's writer reads the command line's table, and nothing else.
