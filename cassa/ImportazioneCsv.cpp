@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <unordered_map>
 
 namespace {
 
@@ -186,7 +187,21 @@ class Lettura {
 public:
     Lettura(const FileCsv &file, AnniGestiti anni, const std::atomic<bool> *interrompi, std::atomic<int> *millesimi)
         : m_anni(anni), m_avanzamento(interrompi, millesimi, 0, millesimiLettura, file.testo.size())
-    {}
+    {
+        // One entry a line, near enough: no growing as they come.
+        const qsizetype linee = file.testo.count(u'\n') + 1;
+        m_risultato.registrazioni.reserve(size_t(linee));
+        m_numeri.reserve(size_t(linee));
+    }
+
+    // False when the number is already used, with the line that used it in `linea`.
+    bool numeroNuovo(qint32 numero, qint64 &linea)
+    {
+        const auto [dove, nuovo] = m_numeri.try_emplace(numero, linea);
+        if (!nuovo)
+            linea = dove->second;
+        return nuovo;
+    }
 
     void data(qint64 linea, const QString &campo, QStringView testo, bool iso, QDate &data)
     {
@@ -258,6 +273,7 @@ private:
     Avanzamento m_avanzamento;
     ImportazioneCsv m_risultato;
     QSet<QString> m_descrizioni;
+    std::unordered_map<qint32, qint64> m_numeri;
     qint64 m_righe = 0;
 };
 
@@ -266,7 +282,6 @@ void leggiProgramma(const FileCsv &file, Lettura &l)
     LetturaCsv csv(file.testo, u';', true);
     RigaCsv riga;
     csv.prossima(riga); // the heading
-    QHash<qint32, qint64> numeri;
     const QString &n = intestazioneProgramma[0], &d = intestazioneProgramma[1], &e = intestazioneProgramma[3],
                   &u = intestazioneProgramma[4], &c = intestazioneProgramma[5], &i = intestazioneProgramma[6],
                   &dc = intestazioneProgramma[7];
@@ -280,7 +295,7 @@ void leggiProgramma(const FileCsv &file, Lettura &l)
                                          .arg(riga.campi.size())
                                          .arg(intestazioneProgramma.size()));
         RegistrazioneCassa r;
-        const QString numero = riga.campi[0].trimmed();
+        const QStringView numero = riga.campi[0].trimmed();
         if (numero.isEmpty())
             throw erroreCampo(linea, n, QStringLiteral("manca il numero."));
         bool letto = false;
@@ -289,22 +304,21 @@ void leggiProgramma(const FileCsv &file, Lettura &l)
             numero.startsWith(u'+'))
             throw erroreCampo(linea, n, QStringLiteral("«%1» non è un numero di registrazione.").arg(numero));
         r.numeroProgressivo = qint32(valore);
-        if (const auto gia = numeri.constFind(r.numeroProgressivo); gia != numeri.cend())
-            throw erroreCampo(linea, n, QStringLiteral("il numero %1 è già alla riga %2.").arg(valore).arg(*gia));
-        numeri.insert(r.numeroProgressivo, linea);
+        if (qint64 prima = linea; !l.numeroNuovo(r.numeroProgressivo, prima))
+            throw erroreCampo(linea, n, QStringLiteral("il numero %1 è già alla riga %2.").arg(valore).arg(prima));
         l.data(linea, d, riga.campi[1], false, r.dataRegistrazione);
         // The export writes a missing description as an empty field.
         if (!riga.campi[2].isEmpty())
-            r.operazione = riga.campi[2];
+            r.operazione = riga.campi[2].toString();
         r.entrate = l.importoCampo(linea, e, riga.campi[3], u',', false);
         r.uscite = l.importoCampo(linea, u, riga.campi[4], u',', false);
         if (!riga.campi[5].isEmpty()) {
-            if (riga.campi[5].toUcs4().size() > latoCodiceIva)
+            if (riga.campi[5].size() > latoCodiceIva && riga.campi[5].toUcs4().size() > latoCodiceIva)
                 throw erroreCampo(linea, c,
                                   QStringLiteral("il testo «%1» supera i %2 caratteri del campo.")
                                       .arg(riga.campi[5])
                                       .arg(latoCodiceIva));
-            r.codiceIva = riga.campi[5];
+            r.codiceIva = riga.campi[5].toString();
         }
         r.imponibileIva = l.importoCampo(linea, i, riga.campi[6], u',', false);
         if (!riga.campi[7].trimmed().isEmpty()) {
@@ -337,7 +351,7 @@ void leggiForma(const FileCsv &file, const FormaCsv &f, Lettura &l)
     while (csv.prossima(riga)) {
         const qint64 linea = riga.linea;
         // Rows a spreadsheet leaves empty at the end, or in between.
-        if (std::all_of(riga.campi.cbegin(), riga.campi.cend(), [](const QString &c) { return c.trimmed().isEmpty(); }))
+        if (std::all_of(riga.campi.cbegin(), riga.campi.cend(), [](QStringView c) { return c.trimmed().isEmpty(); }))
             continue;
         if (riga.campi.size() <= ultima)
             throw ErroreImportazione(QStringLiteral("Riga %1: %2 campi, ma la colonna %3 è tra quelle scelte.")
@@ -349,7 +363,7 @@ void leggiForma(const FileCsv &file, const FormaCsv &f, Lettura &l)
             throw ErroreImportazione(QStringLiteral("Riga %1: troppe registrazioni.").arg(linea));
         r.numeroProgressivo = ++numero;
         l.data(linea, data, riga.campi[f.colonnaData], f.dateIso, r.dataRegistrazione);
-        const QString testo = riga.campi[f.colonnaDescrizione].trimmed();
+        const QString testo = riga.campi[f.colonnaDescrizione].trimmed().toString();
         if (testo.isEmpty())
             throw erroreCampo(linea, descrizione, QStringLiteral("manca la descrizione."));
         r.operazione = testo;
@@ -450,8 +464,7 @@ QString FormaCsv::difetto() const
 FileCsv LeggiFileCsv(const QByteArray &byte)
 {
     FileCsv file;
-    file.utf8 = Utf8Valido(byte);
-    file.testo = DecodificaCsv(byte);
+    file.testo = DecodificaCsv(byte, &file.utf8);
     return file;
 }
 
@@ -460,7 +473,12 @@ bool FormaDelProgramma(const QString &testo)
     LetturaCsv csv(testo, u';');
     RigaCsv riga;
     try {
-        return csv.prossima(riga) && riga.campi == intestazioneProgramma;
+        if (!csv.prossima(riga) || riga.campi.size() != intestazioneProgramma.size())
+            return false;
+        for (qsizetype i = 0; i < riga.campi.size(); ++i)
+            if (riga.campi[i] != intestazioneProgramma[i])
+                return false;
+        return true;
     } catch (const ErroreLetturaCsv &) {
         return false;
     }
@@ -483,8 +501,12 @@ QList<QStringList> PrimeRigheCsv(const QString &testo, QChar separatore, int rig
     LetturaCsv csv(testo, separatore);
     RigaCsv riga;
     try {
-        while (prime.size() < righe && csv.prossima(riga))
-            prime << riga.campi;
+        while (prime.size() < righe && csv.prossima(riga)) {
+            QStringList campi;
+            for (const QStringView campo : riga.campi)
+                campi << campo.toString();
+            prime << campi;
+        }
     } catch (const ErroreLetturaCsv &) {
     }
     return prime;

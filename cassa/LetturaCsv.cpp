@@ -18,11 +18,13 @@ bool Utf8Valido(const QByteArray &byte)
     return !utf8.hasError();
 }
 
-QString DecodificaCsv(const QByteArray &byte)
+QString DecodificaCsv(const QByteArray &byte, bool *utf8)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString testo = utf8.decode(byte);
-    if (!utf8.hasError())
+    QStringDecoder decodifica(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString testo = decodifica.decode(byte);
+    if (utf8)
+        *utf8 = !decodifica.hasError();
+    if (!decodifica.hasError())
         return testo;
     testo.resize(byte.size());
     QChar *c = testo.data();
@@ -40,47 +42,55 @@ bool LetturaCsv::prossima(RigaCsv &riga)
         return false;
     riga.linea = m_linea;
     riga.campi.clear();
+    riga.scorta.clear();
     const QChar *t = m_testo.data();
+    const auto finoAlSeparatore = [&] {
+        while (m_pos < fine && t[m_pos] != m_separatore && t[m_pos] != u'\n' && t[m_pos] != u'\r')
+            ++m_pos;
+    };
     for (;;) {
         // One field.
         if (m_pos < fine && t[m_pos] == u'"') {
             const qint64 aperta = m_linea;
-            ++m_pos;
-            QString campo;
+            const qsizetype inizio = ++m_pos;
+            // Most quoted fields hold no doubled quote: they are a view of the text, as it is.
+            bool raddoppiate = false;
             for (;;) {
-                if (m_pos >= fine)
-                    throw ErroreLetturaCsv{aperta};
-                const qsizetype inizio = m_pos;
                 while (m_pos < fine && t[m_pos] != u'"') {
                     if (t[m_pos] == u'\n')
                         ++m_linea;
                     ++m_pos;
                 }
-                campo.append(t + inizio, m_pos - inizio);
                 if (m_pos >= fine)
                     throw ErroreLetturaCsv{aperta};
-                ++m_pos;
-                if (m_pos < fine && t[m_pos] == u'"') {
-                    campo.append(u'"');
-                    ++m_pos;
+                if (m_pos + 1 < fine && t[m_pos + 1] == u'"') {
+                    raddoppiate = true;
+                    m_pos += 2;
                     continue;
                 }
                 break;
             }
+            QStringView campo(t + inizio, m_pos - inizio);
+            ++m_pos;
+            // Anything between the closing quote and the separator is kept, as a spreadsheet does.
+            const qsizetype coda = m_pos;
+            finoAlSeparatore();
+            if (raddoppiate || m_pos > coda) {
+                QString unito = campo.toString();
+                if (raddoppiate)
+                    unito.replace(QStringLiteral("\"\""), QStringLiteral("\""));
+                unito.append(t + coda, m_pos - coda);
+                riga.scorta.append(std::move(unito));
+                campo = riga.scorta.constLast();
+            }
             if (m_togliApostrofo && campo.size() >= 2 && campo.front() == u'\'' &&
                 QStringView(u"=+-@\t\r").contains(campo.at(1)))
-                campo.remove(0, 1);
-            // Anything between the closing quote and the separator is kept, as a spreadsheet does.
-            const qsizetype inizio = m_pos;
-            while (m_pos < fine && t[m_pos] != m_separatore && t[m_pos] != u'\n' && t[m_pos] != u'\r')
-                ++m_pos;
-            campo.append(t + inizio, m_pos - inizio);
-            riga.campi.append(std::move(campo));
+                campo = campo.sliced(1);
+            riga.campi.append(campo);
         } else {
             const qsizetype inizio = m_pos;
-            while (m_pos < fine && t[m_pos] != m_separatore && t[m_pos] != u'\n' && t[m_pos] != u'\r')
-                ++m_pos;
-            riga.campi.append(QString(t + inizio, m_pos - inizio));
+            finoAlSeparatore();
+            riga.campi.append(QStringView(t + inizio, m_pos - inizio));
         }
         if (m_pos >= fine)
             return true;

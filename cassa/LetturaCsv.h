@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -9,7 +10,8 @@
 
 // The file's bytes as text: UTF-8 when they are valid UTF-8 (a byte-order mark dropped),
 // otherwise Windows-1252, as Excel writes a CSV on an Italian system.
-QString DecodificaCsv(const QByteArray &byte);
+// `utf8`, when given, says which it was.
+QString DecodificaCsv(const QByteArray &byte, bool *utf8 = nullptr);
 // Whether the bytes read as UTF-8 (a byte-order mark or plain ASCII included).
 bool Utf8Valido(const QByteArray &byte);
 
@@ -17,7 +19,10 @@ bool Utf8Valido(const QByteArray &byte);
 // them (a quoted field may run over several lines).
 struct RigaCsv {
     qint64 linea = 0;
-    QStringList campi;
+    // Views into the text read, or into `scorta` for a field whose quotes were taken away; valid
+    // until the next row is read into it.
+    QList<QStringView> campi;
+    QStringList scorta;
 };
 
 // Splits the text into rows of fields as RFC 4180 says: `separatore` between fields, a field in
