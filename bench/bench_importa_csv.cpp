@@ -175,7 +175,7 @@ void ImportazioneCsvNelArchivio(benchmark::State &state)
         });
     state.counters["righe"] = double(righe);
 }
-BENCHMARK(ImportazioneCsvNelArchivio)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
+BENCHMARK(ImportazioneCsvNelArchivio)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
 } // namespace
 
