@@ -4,6 +4,7 @@
 #include "cassa/RiepilogoAnno.h"
 #include "controls/AttesaLavoro.h"
 #include "controls/Centratura.h"
+#include "importa/ImportazioneFinestra.h"
 #include "print/DatiStampa.h"
 #include "print/StampaMese.h"
 #include "print/SuperficieStampante.h"
@@ -27,6 +28,7 @@ MenuGriglia::MenuGriglia(ArchivioDati &archivio, Messaggi &messaggi, VistaMese &
         void (MenuGriglia::*azione)();
     } voci[] = {{"Esporta il mese in CSV…", &MenuGriglia::esportaMese},
                 {"Esporta l'anno in CSV…", &MenuGriglia::esportaAnno},
+                {"Importa da CSV…", &MenuGriglia::importaCsv},
                 {"Riepilogo dell'anno…", &MenuGriglia::riepilogo},
                 {"Anteprima di stampa…", &MenuGriglia::anteprima}};
     for (const auto &voce : voci)
@@ -82,6 +84,15 @@ void MenuGriglia::esporta(QDate dal, QDate al, const QString &titoloDialogo, con
     if (errore.isEmpty())
         return;
     m_messaggi.avvisa(errore, titolo(), Messaggi::Icona::Esclamazione);
+}
+
+void MenuGriglia::importaCsv()
+{
+    if (!ImportaCsvNellArchivio(m_finestra, m_archivio, m_messaggi, *m_sceltaFile))
+        return;
+    m_vista.CaricaMese(m_vista.MeseCorrente());
+    if (m_dopoImportazione)
+        m_dopoImportazione();
 }
 
 void MenuGriglia::anteprima()

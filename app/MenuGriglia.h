@@ -9,6 +9,8 @@
 #include <QDate>
 #include <QObject>
 
+#include <functional>
+
 class QAction;
 class QMenu;
 
@@ -35,6 +37,10 @@ public:
     void esportaAnno();
     void anteprima();
     void riepilogo();
+    void importaCsv();
+    // What else the window shows of the archive, brought up to date after an import (the month
+    // shown is reloaded here).
+    void dopoImportazione(std::function<void()> aggiorna) { m_dopoImportazione = std::move(aggiorna); }
 
 private:
     void esporta(QDate dal, QDate al, const QString &titolo, const QString &nomeProposto);
@@ -50,4 +56,5 @@ private:
     SceltaFile *m_sceltaFile = &m_dialogoFile;
     SceltaStampanteQt m_dialogoStampa;
     SceltaStampante *m_sceltaStampante = &m_dialogoStampa;
+    std::function<void()> m_dopoImportazione;
 };

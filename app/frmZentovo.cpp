@@ -89,6 +89,7 @@ frmZentovo::frmZentovo(ArchivioDati &archivio, Messaggi &messaggi, QWidget *pare
     connect(copieDiSicurezza, &QAction::triggered, this, &frmZentovo::apriCopie);
     addAction(copieDiSicurezza);
     m_menuGriglia->aggiungiVoce(copieDiSicurezza);
+    m_menuGriglia->dopoImportazione([this] { m_area->CaricaOperazioni(); });
 
     // The controls whose focus scrolls the work area; an amount control takes the focus in its
     // inner box.

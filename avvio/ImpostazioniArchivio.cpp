@@ -9,6 +9,7 @@
 namespace {
 
 const QString chiaveUltimoAnno = QStringLiteral("AnniGestiti/UltimoAnno");
+const QString chiaveFormaCsv = QStringLiteral("ImportaCsv/Colonne");
 // QDate's own limit is far beyond; a larger number is a damaged file, not a year.
 constexpr int annoMassimo = 9999;
 
@@ -32,6 +33,19 @@ bool ImpostazioniArchivio::salvaUltimoAnnoGestito(int anno) const
 {
     QSettings file(m_percorso, QSettings::IniFormat);
     file.setValue(chiaveUltimoAnno, anno);
+    file.sync();
+    return file.status() == QSettings::NoError;
+}
+
+QString ImpostazioniArchivio::formaImportazioneCsv() const
+{
+    return QSettings(m_percorso, QSettings::IniFormat).value(chiaveFormaCsv).toString();
+}
+
+bool ImpostazioniArchivio::salvaFormaImportazioneCsv(const QString &forma) const
+{
+    QSettings file(m_percorso, QSettings::IniFormat);
+    file.setValue(chiaveFormaCsv, forma);
     file.sync();
     return file.status() == QSettings::NoError;
 }

@@ -15,6 +15,10 @@ public:
     int ultimoAnnoGestito() const;
     // False when the file cannot be written.
     bool salvaUltimoAnnoGestito(int anno) const;
+    // The columns of a spreadsheet's CSV the user chose at the last import (FormaCsv's text);
+    // empty when none was chosen yet. False when the file cannot be written.
+    QString formaImportazioneCsv() const;
+    bool salvaFormaImportazioneCsv(const QString &forma) const;
 
 private:
     QString m_percorso;

@@ -7,3 +7,8 @@ QString SceltaFileQt::fileDaSalvare(const QString &titolo, const QString &propos
 {
     return QFileDialog::getSaveFileName(QApplication::activeWindow(), titolo, proposto, filtro);
 }
+
+QString SceltaFileQt::fileDaAprire(const QString &titolo, const QString &cartella, const QString &filtro)
+{
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), titolo, cartella, filtro);
+}

@@ -8,6 +8,7 @@
 #include "cassa/ConversioneJet.h"
 #include "cassa/CopieArchivio.h"
 #include "cassa/EsportazioneCsv.h"
+#include "cassa/ImportazioneCsv.h"
 #include "cassa/MeseRegistro.h"
 #include "cassa/RiepilogoAnno.h"
 #include "core/Calendario.h"
@@ -354,6 +355,55 @@ void ImportaJetDaRiga(const QString &archivio, const QString &jet, QTextStream &
         rapporto << "Attenzione: il file delle impostazioni " << nativo(ImpostazioniArchivio(archivio).percorso())
                  << " non può essere scritto: gli anni dopo il " << UltimoAnnoPredefinito
                  << " vanno estesi di nuovo all'avvio del programma.\n";
+}
+
+void ImportaCsvDaRiga(const QString &archivio, const QString &csv, QTextStream &rapporto)
+{
+    QFile file(csv);
+    if (!QFileInfo::exists(csv))
+        throw ErroreComando(QStringLiteral("il file %1 non esiste.").arg(nativo(csv)));
+    if (QFileInfo(csv).isDir() || !file.open(QIODevice::ReadOnly))
+        throw ErroreComando(QStringLiteral("impossibile leggere il file %1.").arg(nativo(csv)));
+    if (QFileInfo(csv).canonicalFilePath() == QFileInfo(archivio).canonicalFilePath())
+        throw ErroreComando(QStringLiteral("il file %1 è l'archivio stesso.").arg(nativo(csv)));
+    // The window program open on the archive would not see the entries come in.
+    IstanzaUnica istanza(QFileInfo(archivio).absolutePath());
+    prendiIlPosto(istanza, archivio);
+    const ImpostazioniArchivio impostazioni(archivio);
+    std::unique_ptr<ArchivioDati> a;
+    if (QFileInfo::exists(archivio) || QFileInfo(archivio).isSymLink()) {
+        // Opened for writing, so that SQLite puts back what a stopped write left in its journal.
+        try {
+            a = std::make_unique<ArchivioDati>(archivio);
+            if (!ArchivioSenzaRegistrazioni(*a))
+                throw ErroreComando(QStringLiteral("l'archivio %1 contiene già delle registrazioni: l'importazione da "
+                                                   "CSV scrive solo in un archivio nuovo o senza registrazioni.")
+                                        .arg(nativo(archivio)));
+        } catch (const ErroreArchivio &errore) {
+            throw archivioInutilizzabile(archivio, errore);
+        }
+    }
+    RapportoImportazione fatto;
+    try {
+        const FileCsv letto = LeggiFileCsv(file.readAll());
+        if (file.error() != QFileDevice::NoError)
+            throw ErroreComando(QStringLiteral("impossibile leggere il file %1.").arg(nativo(csv)));
+        const ImportazioneCsv importazione =
+            LeggiImportazioneCsv(letto, FormaCsv::daTesto(impostazioni.formaImportazioneCsv()),
+                                 AnniGestiti{impostazioni.ultimoAnnoGestito()});
+        // A new archive is made only for entries that have passed every check.
+        if (!a) {
+            try {
+                a = std::make_unique<ArchivioDati>(archivio);
+            } catch (const ErroreArchivio &errore) {
+                throw archivioInutilizzabile(archivio, errore);
+            }
+        }
+        fatto = ScriviImportazioneCsv(*a, importazione);
+    } catch (const ErroreImportazione &errore) {
+        throw ErroreComando(QStringLiteral("importazione di %1 non riuscita: %2").arg(nativo(csv), errore.testo()));
+    }
+    rapporto << TestoRapportoImportazione(fatto);
 }
 
 void RipristinaDaRiga(const QString &archivio, const QString &copia, QTextStream &rapporto)

@@ -36,6 +36,11 @@ bool VerificaDaRiga(const QString &archivio, QTextStream &rapporto);
 // or must hold no entries, while the window program is not open on it. The report, once the
 // check has matched, goes on `rapporto`.
 void ImportaJetDaRiga(const QString &archivio, const QString &jet, QTextStream &rapporto);
+// --importa-csv FILE: the entries of the CSV file FILE imported into the archive, which must not
+// exist yet or must hold no entries, while the window program is not open on it: the program's
+// own export, or a spreadsheet's file read with the columns last chosen in the window. The
+// report goes on `rapporto`.
+void ImportaCsvDaRiga(const QString &archivio, const QString &csv, QTextStream &rapporto);
 // --ripristina COPIA: the copy COPIA, checked, put in the archive's place in one step, while the
 // window program is not open on it. The archive as it was is kept among the safety copies first,
 // after SQLite has put back or cleared what a stopped write left in its journal, so that no

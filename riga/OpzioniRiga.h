@@ -14,7 +14,7 @@ struct OpzioneRiga {
 inline constexpr const char *DescrizioneRiga =
     "Zentovo, il libro di cassa. Senza comandi apre la finestra del programma; con un comando "
     "lavora sull'archivio senza finestra, in sola lettura, anche mentre il programma è aperto (tranne "
-    "--importa-jet e --ripristina, che scrivono l'archivio).";
+    "--importa-jet, --importa-csv e --ripristina, che scrivono l'archivio).";
 
 inline constexpr OpzioneRiga OpzioniRiga[] = {
     {nullptr, "archivio", "FILE", "L'archivio su cui lavorare, al posto di ZENTOVO.MDB del programma."},
@@ -33,6 +33,12 @@ inline constexpr OpzioneRiga OpzioniRiga[] = {
      "Converte il FILE di Microsoft Access (Jet, .mdb) nell'archivio, che non deve esistere ancora o deve "
      "essere senza registrazioni; il FILE resta com'è. Esce con 0 solo se il controllo della conversione è "
      "superato."},
+    {nullptr, "importa-csv", "FILE",
+     "Importa le registrazioni del FILE CSV nell'archivio, che non deve esistere ancora o deve essere senza "
+     "registrazioni. Il FILE è un'esportazione in CSV del programma (--esporta-csv), che torna com'era, oppure il CSV "
+     "di un foglio di calcolo, letto con le colonne scelte l'ultima volta da «Importa da CSV…» nel menu della "
+     "griglia. Al primo errore (riga e campo nominati) non scrive nulla; il file può essere UTF-8 o Windows-1252. "
+     "Esce con 0 solo se l'importazione è riuscita."},
     {"h", "help", nullptr, "Mostra questo aiuto."},
     {"v", "version", nullptr, "Mostra la versione del programma."},
 };

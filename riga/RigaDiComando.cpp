@@ -28,6 +28,7 @@ const QString copia = QStringLiteral("copia");
 const QString verifica = QStringLiteral("verifica");
 const QString importaJet = QStringLiteral("importa-jet");
 const QString ripristina = QStringLiteral("ripristina");
+const QString importaCsv = QStringLiteral("importa-csv");
 const QString aiuto = QStringLiteral("help");
 const QString versione = QStringLiteral("version");
 
@@ -95,7 +96,8 @@ int eseguiComando(const QCommandLineParser &parser)
         return 0;
     }
     QStringList comandi;
-    for (const QString &comando : {esportaCsv, stampaPdf, riepilogo, copia, verifica, importaJet, ripristina})
+    for (const QString &comando :
+         {esportaCsv, stampaPdf, riepilogo, copia, verifica, importaJet, importaCsv, ripristina})
         if (parser.isSet(comando))
             comandi << comando;
     const QStringList file = parser.positionalArguments();
@@ -125,11 +127,13 @@ int eseguiComando(const QCommandLineParser &parser)
             RiepilogoPdfDaRiga(percorso, parser.value(riepilogo), file.first());
         else if (parser.isSet(copia))
             CopiaDaRiga(percorso, parser.value(copia));
-        else if (parser.isSet(importaJet) || parser.isSet(ripristina)) {
+        else if (parser.isSet(importaJet) || parser.isSet(importaCsv) || parser.isSet(ripristina)) {
             QString testo;
             QTextStream rapporto(&testo);
             if (parser.isSet(importaJet))
                 ImportaJetDaRiga(percorso, parser.value(importaJet), rapporto);
+            else if (parser.isSet(importaCsv))
+                ImportaCsvDaRiga(percorso, parser.value(importaCsv), rapporto);
             else
                 RipristinaDaRiga(percorso, parser.value(ripristina), rapporto);
             rapporto.flush();

@@ -20,9 +20,11 @@ CONCESSE = {
     "riga": BASE + FINESTRE + ["avvio"],
     "ricerca": BASE + FINESTRE,
     "riepilogo": BASE + FINESTRE,
-    # The copies window restores through the start's own steps.
+    # The copies window restores through the start's own steps; the import's window keeps the
+    # columns chosen in the archive's settings.
     "copie": BASE + FINESTRE + ["avvio"],
-    "app": BASE + FINESTRE + ["avvio", "riga", "ricerca", "riepilogo", "copie"],
+    "importa": BASE + FINESTRE + ["avvio"],
+    "app": BASE + FINESTRE + ["avvio", "riga", "ricerca", "riepilogo", "copie", "importa"],
     # The chart module shares only the plain figures of the chart with the program.
     "grafico": ["print"],
     # The manual page's writer reads the command line's table, and nothing else.

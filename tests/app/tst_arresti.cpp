@@ -78,6 +78,22 @@ QStringList fileNellaCartella(const QString &cartella)
 
 // The entries of the Jet cash book converted.
 constexpr int vociJet = 60;
+// The entries of the CSV file imported.
+constexpr int vociCsv = 60;
+
+// The program's own CSV of `voci` entries in March 2004.
+QByteArray csvDiProva(int voci)
+{
+    QByteArray csv = "\xEF\xBB\xBFNumero;Data registrazione;Operazione;Entrate;Uscite;Codice Iva;Importo Iva "
+                     "compresa;Data competenza Iva\r\n";
+    for (int i = 1; i <= voci; ++i)
+        csv += QStringLiteral("%1;%2/03/2004;Voce %1;%3,50;;;;\r\n")
+                   .arg(i)
+                   .arg(1 + i % 28, 2, 10, QChar(u'0'))
+                   .arg(i)
+                   .toUtf8();
+    return csv;
+}
 
 // An archive of 40 entries, a copy of it, and what `comando` writes over: a file already there
 // (an archive of 3 entries for a copy, a text for the PDF and the CSV), or, for a restore, the
@@ -114,6 +130,17 @@ struct Prova {
             uscita = archivio;
             programma = QStringLiteral(ZENTOVO_AVVIO_CON_SI);
             argomenti = QStringList{archivio};
+            prima = contenuto(uscita);
+            return;
+        }
+        if (comando == QStringLiteral("importazione CSV")) {
+            const QString csv = cartella.filePath(QStringLiteral("cassa.csv"));
+            scrivi(csv, csvDiProva(vociCsv));
+            ArchivioDati{archivio};
+            uscita = archivio;
+            argomenti << QStringLiteral("--importa-csv") << csv;
+            attesi << QStringLiteral("cassa.csv");
+            attesi.sort();
             prima = contenuto(uscita);
             return;
         }
@@ -224,6 +251,7 @@ private slots:
         QTest::newRow("conversione di un archivio Jet all'avvio") << "conversione all'avvio";
         QTest::newRow("importazione di un archivio Jet") << "importazione Jet";
         QTest::newRow("ripristino di una copia all'avvio") << "ripristino all'avvio";
+        QTest::newRow("importazione di un file CSV") << "importazione CSV";
     }
     void aOgniPasso()
     {
@@ -250,7 +278,10 @@ private slots:
                 QVERIFY2(comePrima || VociArchivioIntegro(prova.uscita) == 3, qPrintable(passo));
             else if (jet)
                 QVERIFY2(comePrima || VociArchivioIntegro(prova.uscita) == vociJet, qPrintable(passo));
-            else if (comando == QStringLiteral("pdf"))
+            else if (comando == QStringLiteral("importazione CSV")) {
+                // Written in place in one transaction: the next start, below, puts back what a
+                // stopped one left in the journal.
+            } else if (comando == QStringLiteral("pdf"))
                 // Each PDF carries the moment it was made.
                 QVERIFY2(comePrima || (dopo.startsWith("%PDF") && dopo.trimmed().endsWith("%%EOF")), qPrintable(passo));
             else
@@ -286,7 +317,17 @@ private slots:
                 QVERIFY2(aperto != chiuso, qPrintable(passo));
             }
             attesi.sort();
-            QCOMPARE(fileNellaCartella(prova.cartella.path()), attesi);
+            QStringList trovati = fileNellaCartella(prova.cartella.path());
+            // A journal stopped before its header was flushed is not hot: SQLite leaves it, unused,
+            // until the next write takes its place. The archive is checked whole below.
+            if (comando == QStringLiteral("importazione CSV"))
+                trovati.removeAll(QStringLiteral("ZENTOVO.MDB-journal"));
+            QVERIFY2(trovati == attesi, qPrintable(passo + QStringLiteral(": ") + trovati.join(u',')));
+            if (comando == QStringLiteral("importazione CSV")) {
+                const qint64 voci = VociArchivioIntegro(prova.archivio);
+                QVERIFY2(voci == 0 || voci == vociCsv, qPrintable(passo + QStringLiteral(": %1").arg(voci)));
+                QVERIFY2(!finito || voci == vociCsv, qPrintable(passo));
+            }
             for (const QString &nome : fileNellaCartella(prova.cartella.filePath(QStringLiteral("Copie"))))
                 QVERIFY2(nome.startsWith(QStringLiteral("ZENTOVO-")), qPrintable(passo + QStringLiteral(": ") + nome));
             if (finito)

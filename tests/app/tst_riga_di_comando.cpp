@@ -208,8 +208,9 @@ void TestRigaDiComando::aiuto()
     const EsitoProgramma esito = zentovo({QStringLiteral("--help")});
     QCOMPARE(esito.codice, 0);
     QVERIFY(esito.errori.isEmpty());
-    for (const char *testo : {"Uso:", "Opzioni:", "--archivio <FILE>", "--esporta-csv <ANNO[-MESE]>",
-                              "--stampa-pdf <ANNO-MESE>", "--copia <FILE>", "--verifica", "--importa-jet <FILE>"})
+    for (const char *testo :
+         {"Uso:", "Opzioni:", "--archivio <FILE>", "--esporta-csv <ANNO[-MESE]>", "--stampa-pdf <ANNO-MESE>",
+          "--copia <FILE>", "--verifica", "--importa-jet <FILE>", "--importa-csv <FILE>"})
         QVERIFY2(esito.uscita.contains(QString::fromUtf8(testo)), testo);
 }
 

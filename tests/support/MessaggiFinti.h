@@ -26,6 +26,7 @@ public:
         fileProposti << proposto;
         return fileScelto;
     }
+    QString fileDaAprire(const QString &, const QString &, const QString &) override { return fileDaLeggere; }
 
     QList<Messaggio> mostrati;
     QList<Risposta> risposte;
@@ -35,6 +36,7 @@ public:
     QString filePdf;             // set: the user chooses to print into this PDF file
     QStringList fileProposti;    // what each save dialog started from
     QString fileScelto;          // empty: the user cancels the save dialog
+    QString fileDaLeggere;       // empty: the user cancels the open dialog
     bool attesa = false;         // the hourglass is on
     // What the user saw, in order: "attesa" and "normale" as the pointer changes, "messaggio"
     // as a message opens (with "in attesa" if it opened under the hourglass).
