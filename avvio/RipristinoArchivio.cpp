@@ -38,7 +38,7 @@ QDateTime momentoNelNome(const QString &copia)
 
 QString ErroreRipristino::frase() const
 {
-    return m_testo.isEmpty() ? m_testo : m_testo.at(0).toUpper() + m_testo.mid(1);
+    return testo().isEmpty() ? testo() : testo().at(0).toUpper() + testo().mid(1);
 }
 
 DescrizioneCopia DescrizioneDalNome(const QString &copia)

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/ErroreOperazione.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
-
-#include <stdexcept>
 
 // The steps of a restore, shared by the command line, the copies window and the start: the copy
 // checked before anything is touched, the archive as it stands kept among the copies, the copy
@@ -12,15 +12,11 @@
 
 // A step that could not be done, with the reason in Italian (a sentence without its capital,
 // ready to follow "zentovo: " on the command line).
-class ErroreRipristino : public std::runtime_error {
+class ErroreRipristino : public ErroreOperazione {
 public:
-    explicit ErroreRipristino(const QString &testo) : std::runtime_error(testo.toStdString()), m_testo(testo) {}
-    const QString &testo() const { return m_testo; }
+    using ErroreOperazione::ErroreOperazione;
     // The same as a sentence of its own, for a message window.
     QString frase() const;
-
-private:
-    QString m_testo;
 };
 
 // A copy as a restore names it: when it was made, what it holds, whether it can be used.

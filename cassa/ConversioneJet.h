@@ -1,28 +1,19 @@
 #pragma once
 
 #include "RapportoConversione.h"
+#include "core/ErroreOperazione.h"
 #include "store/FileJet.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <atomic>
-#include <stdexcept>
 
 // A conversion that did not complete: nothing was written and the Jet file is as it was. Its
 // text names the table, the field and the entry or row at fault, in Italian.
-class ErroreConversione : public std::runtime_error {
+class ErroreConversione : public ErroreOperazione {
 public:
-    explicit ErroreConversione(const QString &testo, bool interrotta = false)
-        : std::runtime_error(testo.toStdString()), m_testo(testo), m_interrotta(interrotta)
-    {}
-    const QString &testo() const { return m_testo; }
-    // Stopped on request, not by a fault.
-    bool interrotta() const { return m_interrotta; }
-
-private:
-    QString m_testo;
-    bool m_interrotta;
+    using ErroreOperazione::ErroreOperazione;
 };
 
 // The tables of the cash book that the Jet file lacks, in the order they are read.

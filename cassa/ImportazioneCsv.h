@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Calendario.h"
+#include "core/ErroreOperazione.h"
 #include "store/ArchivioDati.h"
 #include "store/Record.h"
 #include "store/SommeRegistrazioni.h"
@@ -14,7 +15,6 @@
 #include <atomic>
 #include <map>
 #include <optional>
-#include <stdexcept>
 #include <vector>
 
 // A cash book brought in from a CSV file into an archive without entries: the program's own
@@ -23,18 +23,9 @@
 
 // An import that did not complete: nothing was written. Its text names the line and the field
 // at fault, in Italian.
-class ErroreImportazione : public std::runtime_error {
+class ErroreImportazione : public ErroreOperazione {
 public:
-    explicit ErroreImportazione(const QString &testo, bool interrotta = false)
-        : std::runtime_error(testo.toStdString()), m_testo(testo), m_interrotta(interrotta)
-    {}
-    const QString &testo() const { return m_testo; }
-    // Stopped on request, not by a fault.
-    bool interrotta() const { return m_interrotta; }
-
-private:
-    QString m_testo;
-    bool m_interrotta;
+    using ErroreOperazione::ErroreOperazione;
 };
 
 // Where a spreadsheet's CSV keeps the cash book: columns counted from 0, -1 for none.

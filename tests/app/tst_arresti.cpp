@@ -21,19 +21,6 @@
 
 namespace {
 
-QByteArray contenuto(const QString &percorso)
-{
-    QFile file(percorso);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void scrivi(const QString &percorso, const QByteArray &dati)
-{
-    QFile file(percorso);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(dati);
-}
-
 // The program run with the stopping library: stopped before its `al`-th step, or, with 0, run
 // to the end. True when it ran to the end.
 bool esegui(const QString &programma, const QStringList &argomenti, long al)
@@ -116,7 +103,7 @@ struct Prova {
             uscita = archivio;
             programma = QStringLiteral(ZENTOVO_AVVIO_CON_SI);
             argomenti = QStringList{archivio};
-            prima = contenuto(uscita);
+            prima = ContenutoFile(uscita);
             return;
         }
         if (comando == QStringLiteral("ripristino all'avvio")) {
@@ -126,22 +113,22 @@ struct Prova {
             QDir(cartella.path()).mkdir(QStringLiteral("Copie"));
             CopiaArchivio(altro, cartella.filePath(QStringLiteral("Copie/ZENTOVO-2004-03-10-0930.MDB")));
             QFile::remove(altro);
-            scrivi(archivio, QByteArray(8192, 'x'));
+            ScriviFile(archivio, QByteArray(8192, 'x'));
             uscita = archivio;
             programma = QStringLiteral(ZENTOVO_AVVIO_CON_SI);
             argomenti = QStringList{archivio};
-            prima = contenuto(uscita);
+            prima = ContenutoFile(uscita);
             return;
         }
         if (comando == QStringLiteral("importazione CSV")) {
             const QString csv = cartella.filePath(QStringLiteral("cassa.csv"));
-            scrivi(csv, csvDiProva(vociCsv));
+            ScriviFile(csv, csvDiProva(vociCsv));
             ArchivioDati{archivio};
             uscita = archivio;
             argomenti << QStringLiteral("--importa-csv") << csv;
             attesi << QStringLiteral("cassa.csv");
             attesi.sort();
-            prima = contenuto(uscita);
+            prima = ContenutoFile(uscita);
             return;
         }
         if (comando == QStringLiteral("importazione Jet")) {
@@ -151,7 +138,7 @@ struct Prova {
             uscita = archivio;
             argomenti << QStringLiteral("--importa-jet") << jet;
             attesi << QStringLiteral("vecchio.mdb");
-            prima = contenuto(uscita);
+            prima = ContenutoFile(uscita);
             return;
         }
         RiempiArchivio(archivio, 40);
@@ -170,7 +157,7 @@ struct Prova {
                 argomenti << QStringLiteral("--copia") << uscita;
             } else {
                 QFile::remove(cartella.filePath(QStringLiteral("altro.mdb")));
-                scrivi(uscita, "il file di prima");
+                ScriviFile(uscita, "il file di prima");
                 if (comando == QStringLiteral("pdf"))
                     argomenti << QStringLiteral("--stampa-pdf") << QStringLiteral("2004-03") << uscita;
                 else
@@ -178,7 +165,7 @@ struct Prova {
             }
         }
         attesi.sort();
-        prima = contenuto(uscita);
+        prima = ContenutoFile(uscita);
     }
 };
 
@@ -231,11 +218,11 @@ private slots:
             limiti << byte - 1 << byte;
         for (const qint64 byte : limiti) {
             const QString passo = QStringLiteral("disco pieno dopo %1 byte di %2").arg(byte).arg(lato);
-            scrivi(uscita, "il file di prima");
+            ScriviFile(uscita, "il file di prima");
             const Esito esito = eseguiSuDiscoPieno(argomenti, byte);
             QVERIFY2(esito.codice == 1, qPrintable(passo));
             QVERIFY2(esito.errori.startsWith(errore), qPrintable(passo + QStringLiteral(": ") + esito.errori));
-            QCOMPARE(contenuto(uscita), QByteArray("il file di prima"));
+            QCOMPARE(ContenutoFile(uscita), QByteArray("il file di prima"));
             QStringList attesi{QStringLiteral("ZENTOVO.MDB"), QStringLiteral("uscita")};
             QCOMPARE(fileNellaCartella(cartella.path()), attesi);
         }
@@ -261,7 +248,7 @@ private slots:
         {
             const Prova prova(comando);
             QVERIFY(esegui(prova.programma, prova.argomenti, 0));
-            intero = contenuto(prova.uscita);
+            intero = ContenutoFile(prova.uscita);
             QVERIFY2(intero != prova.prima, "il comando non cambia il file");
         }
         const bool jet =
@@ -269,7 +256,7 @@ private slots:
         for (long al = 1;; ++al) {
             const Prova prova(comando);
             const bool finito = esegui(prova.programma, prova.argomenti, al);
-            const QByteArray dopo = contenuto(prova.uscita);
+            const QByteArray dopo = ContenutoFile(prova.uscita);
             const QString passo = QStringLiteral("%1, fermato al passo %2").arg(comando).arg(al);
             const bool comePrima = dopo == prova.prima;
             if (comando == QStringLiteral("copia"))
@@ -289,7 +276,7 @@ private slots:
             // The Jet file converted at start is kept, whole, beside the converted archive.
             QStringList attesi = prova.attesi;
             if (comando == QStringLiteral("conversione all'avvio") && !comePrima) {
-                QCOMPARE(contenuto(prova.cartella.filePath(QStringLiteral("ZENTOVO-JET.MDB"))), prova.prima);
+                QCOMPARE(ContenutoFile(prova.cartella.filePath(QStringLiteral("ZENTOVO-JET.MDB"))), prova.prima);
                 attesi << QStringLiteral("ZENTOVO-JET.MDB");
             }
             // The damaged archive replaced is kept, whole, under a name that says so; a stop before
@@ -299,7 +286,7 @@ private slots:
                     QDir(prova.cartella.path()).entryList({QStringLiteral("ZENTOVO-danneggiato-*")}, QDir::Files);
                 QVERIFY2(danneggiati.size() == (comePrima ? danneggiati.size() : 1), qPrintable(passo));
                 for (const QString &nome : danneggiati) {
-                    QCOMPARE(contenuto(prova.cartella.filePath(nome)), prova.prima);
+                    QCOMPARE(ContenutoFile(prova.cartella.filePath(nome)), prova.prima);
                     attesi << nome;
                 }
             }

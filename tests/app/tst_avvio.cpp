@@ -1,4 +1,5 @@
 #include "support/ArchivioProva.h"
+#include "support/FileProva.h"
 #include "support/MessaggiFinti.h"
 
 #include "app/frmZentovo.h"
@@ -96,12 +97,6 @@ void danneggiaPagina(const QString &percorso)
     file.write(QByteArray(4096, '\x5a'));
 }
 
-QByteArray contenuto(const QString &percorso)
-{
-    QFile file(percorso);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // Every row of the cash book or of the month totals, in key order.
 QStringList righe(const QString &percorso, const char *tabella)
 {
@@ -194,7 +189,7 @@ void TestAvvio::cartelleEArchivi()
     }
     if (caso == Caso::CartellaInesistente)
         cartella = base.filePath("programma/sparita");
-    const QByteArray prima = contenuto(percorso);
+    const QByteArray prima = ContenutoFile(percorso);
     const bool archivio = caso != Caso::CollegamentoInterrotto;
     const QStringList voci = archivio ? righe(percorso, "Zentovo") : QStringList();
     const QStringList totaliGuasti = archivio ? righe(percorso, "Totali di Cassa") : QStringList();
@@ -280,7 +275,7 @@ void TestAvvio::cartelleEArchivi()
     if (caso == Caso::TotaliNonAggiornati) {
         QCOMPARE(righe(percorso, "Zentovo"), voci);
     } else {
-        QCOMPARE(contenuto(percorso), prima);
+        QCOMPARE(ContenutoFile(percorso), prima);
     }
     if (caso == Caso::CollegamentoInterrotto) {
         QVERIFY(!QFileInfo::exists(bersaglio));
@@ -372,7 +367,7 @@ void TestAvvio::ripristinoAllAvvio()
         QVERIFY(QFile::resize(percorso, 0) && QFile::resize(percorso, 8192));
     else
         danneggiaPagina(percorso);
-    const QByteArray prima = contenuto(percorso);
+    const QByteArray prima = ContenutoFile(percorso);
 
     MessaggiFinti messaggi;
     messaggi.risposte = {si ? Messaggi::Risposta::Si : Messaggi::Risposta::No};
@@ -407,13 +402,13 @@ void TestAvvio::ripristinoAllAvvio()
         QCOMPARE(VociArchivioIntegro(percorso), 4000);
         QCOMPARE(danneggiati.size(), guasto == Guasto::Mancante ? 0 : 1);
         if (!danneggiati.isEmpty())
-            QCOMPARE(contenuto(QDir(cartella.path()).filePath(danneggiati.first())), prima);
+            QCOMPARE(ContenutoFile(QDir(cartella.path()).filePath(danneggiati.first())), prima);
     } else {
         QVERIFY(danneggiati.isEmpty());
         if (guasto == Guasto::Mancante)
             QCOMPARE(VociArchivioIntegro(percorso), 0);
         else
-            QCOMPARE(contenuto(percorso), prima);
+            QCOMPARE(ContenutoFile(percorso), prima);
     }
     QCOMPARE(copie.copie().size(), 3);
 }

@@ -1,4 +1,5 @@
 #include "support/ArchivioProva.h"
+#include "support/FileProva.h"
 #include "support/MessaggiFinti.h"
 
 #include "app/frmZentovo.h"
@@ -51,19 +52,6 @@ QString archivioDiProva(const QTemporaryDir &cartella)
     return percorso;
 }
 
-QByteArray contenuto(const QString &percorso)
-{
-    QFile file(percorso);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void scrivi(const QString &percorso, const QByteArray &testo)
-{
-    QFile file(percorso);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(testo);
-}
-
 qint64 quanteVoci(const QString &percorso)
 {
     ArchivioDati a(percorso, ArchivioDati::Accesso::SolaLettura);
@@ -111,18 +99,18 @@ void TestCopie::copieAllAvvio()
     const QString oggi = QDate::currentDate().toString(u"yyyy-MM-dd");
     const QString giaFatta = QStringLiteral("ZENTOVO-%1-0000.MDB").arg(oggi);
     if (caso == Caso::CartellaNonScrivibile) {
-        scrivi(copie.path(), "un file dove andrebbero le copie");
+        ScriviFile(copie.path(), "un file dove andrebbero le copie");
     } else if (caso != Caso::PrimoAvvio) {
         QVERIFY(QDir().mkpath(copie.path()));
         if (caso == Caso::GiaFattaOggi)
-            scrivi(copie.filePath(giaFatta), "fatta stamattina");
+            ScriviFile(copie.filePath(giaFatta), "fatta stamattina");
         else
             for (int giorno = 1; giorno <= 30; ++giorno)
-                scrivi(
+                ScriviFile(
                     copie.filePath(QStringLiteral("ZENTOVO-2003-01-%1-1200.MDB").arg(giorno, 2, 10, QLatin1Char('0'))),
                     "vecchia");
     }
-    const QByteArray prima = contenuto(percorso);
+    const QByteArray prima = ContenutoFile(percorso);
 
     MessaggiFinti messaggi;
     {
@@ -137,13 +125,13 @@ void TestCopie::copieAllAvvio()
         QTRY_VERIFY_WITH_TIMEOUT(avvio.copia() && avvio.copia()->conclusa(), 20000);
         QVERIFY(!avvio.controllo().inutilizzabile());
     }
-    QCOMPARE(contenuto(percorso), prima);
+    QCOMPARE(ContenutoFile(percorso), prima);
 
     if (caso == Caso::CartellaNonScrivibile) {
         QCOMPARE(messaggi.mostrati.size(), 1);
         QCOMPARE(messaggi.mostrati.first().testo, testoCopiaNonRiuscita.arg(QDir::toNativeSeparators(copie.path())));
         QCOMPARE(messaggi.mostrati.first().titolo, QStringLiteral("ZENTOVO"));
-        QCOMPARE(contenuto(copie.path()), QByteArray("un file dove andrebbero le copie"));
+        QCOMPARE(ContenutoFile(copie.path()), QByteArray("un file dove andrebbero le copie"));
         QCOMPARE(QDir(cartella.path()).entryList(QDir::Files), QStringList({"Copie", "ZENTOVO.MDB"}));
         return;
     }
@@ -151,7 +139,7 @@ void TestCopie::copieAllAvvio()
     const QStringList fatte = copie.entryList(QDir::Files, QDir::Name);
     if (caso == Caso::GiaFattaOggi) {
         QCOMPARE(fatte, QStringList{giaFatta});
-        QCOMPARE(contenuto(copie.filePath(giaFatta)), QByteArray("fatta stamattina"));
+        QCOMPARE(ContenutoFile(copie.filePath(giaFatta)), QByteArray("fatta stamattina"));
         return;
     }
     QCOMPARE(fatte.size(), caso == Caso::TrentaVecchie ? 30 : 1);
@@ -183,7 +171,7 @@ void TestCopie::copiaPrimaDellAzzeramento()
     const QString percorso = archivioDiProva(cartella);
     const QDir copie(cartella.filePath("Copie"));
     if (!copiaPossibile)
-        scrivi(copie.path(), "un file dove andrebbero le copie");
+        ScriviFile(copie.path(), "un file dove andrebbero le copie");
 
     MessaggiFinti messaggi;
     messaggi.risposte = {risposta};
@@ -222,8 +210,8 @@ void TestCopie::dueCopieNelloStessoMinuto()
     const QDir copie(cartella.filePath("Copie"));
     QVERIFY(QDir().mkpath(copie.path()));
     for (int giorno = 1; giorno <= 30; ++giorno)
-        scrivi(copie.filePath(QStringLiteral("ZENTOVO-2003-01-%1-1200.MDB").arg(giorno, 2, 10, QLatin1Char('0'))),
-               "vecchia");
+        ScriviFile(copie.filePath(QStringLiteral("ZENTOVO-2003-01-%1-1200.MDB").arg(giorno, 2, 10, QLatin1Char('0'))),
+                   "vecchia");
     const QDateTime adesso(QDate(2026, 12, 15), QTime(9, 30, 12));
     std::atomic<int> riuscite = 0;
     const auto copia = [&] {

@@ -37,19 +37,6 @@ EsitoProgramma zentovo(const QStringList &argomenti)
     return EseguiProgramma(QStringLiteral(ZENTOVO_PROGRAMMA), argomenti);
 }
 
-QByteArray contenuto(const QString &percorso)
-{
-    QFile file(percorso);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void scrivi(const QString &percorso, const QByteArray &dati)
-{
-    QFile file(percorso);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(dati);
-}
-
 qint64 voci(ArchivioDati &archivio)
 {
     Istruzione q(archivio, "SELECT count(*) FROM \"Zentovo\"");
@@ -146,7 +133,7 @@ void TestImportaCsv::esportatoEImportatoDallaRiga()
     QVERIFY2(importato.uscita.contains(QStringLiteral("\n03/2004;41;")), qPrintable(importato.uscita));
     const QString ancora = cartella.filePath(QStringLiteral("ancora.csv"));
     QCOMPARE(zentovo({"--archivio", nuovo, "--esporta-csv", "2004", ancora}).codice, 0);
-    QCOMPARE(contenuto(ancora), contenuto(csv));
+    QCOMPARE(ContenutoFile(ancora), ContenutoFile(csv));
     QCOMPARE(zentovo({"--archivio", nuovo, "--verifica"}).codice, 0);
 
     // Once it has entries, it takes no more, and is left as it was.
@@ -180,7 +167,7 @@ void TestImportaCsv::rifiutatoDallaRiga()
     ArchivioProva prova;
     AggiungiContoUtilizzato(prova.archivio(), QStringLiteral("Cassa"));
     const QString csv = QDir(prova.cartella()).filePath(QStringLiteral("libro.csv"));
-    scrivi(csv, file);
+    ScriviFile(csv, file);
     const QByteArray prima = ImprontaFile(prova.percorso());
     const EsitoProgramma esito = zentovo({"--archivio", prova.percorso(), "--importa-csv", csv});
     QCOMPARE(esito.codice, 1);
@@ -196,7 +183,7 @@ void TestImportaCsv::colonneRicordateDallaRiga()
     QTemporaryDir cartella;
     const QString archivio = cartella.filePath(QStringLiteral("ZENTOVO.MDB"));
     const QString csv = cartella.filePath(QStringLiteral("foglio.csv"));
-    scrivi(csv, foglio);
+    ScriviFile(csv, foglio);
     QVERIFY(ImpostazioniArchivio(archivio).salvaFormaImportazioneCsv(
         QStringLiteral("virgola|punto|iso|intestazione|0|1|-1|-1|2")));
     const EsitoProgramma esito = zentovo({"--archivio", archivio, "--importa-csv", csv});
@@ -274,7 +261,7 @@ void TestImportaCsv::dalMenuDellaGriglia()
     f.finestra->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.finestra.get()));
     const QString csv = QDir(f.prova.cartella()).filePath(QStringLiteral("foglio.csv"));
-    scrivi(csv, foglio);
+    ScriviFile(csv, foglio);
     f.messaggi.fileDaLeggere = csv;
     QTimer::singleShot(100, f.finestra.get(), [] {
         auto *finestra = qobject_cast<frmImportaCsv *>(QApplication::activeModalWidget());

@@ -39,12 +39,6 @@ EsitoProgramma zentovo(const QStringList &argomenti)
     return EseguiProgramma(QStringLiteral(ZENTOVO_PROGRAMMA), argomenti);
 }
 
-QByteArray contenuto(const QString &percorso)
-{
-    QFile file(percorso);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // Descriptions a spreadsheet or a careless writer would split, merge or garble.
 const QStringList descrizioniOstili = {
     QStringLiteral("Fattura \"Rossi\"; saldo"),
@@ -298,14 +292,14 @@ void TestRigaDiComando::argomentiSbagliati()
     };
     for (QString &argomento : argomenti)
         argomento = sostituisci(argomento);
-    const QByteArray prima = contenuto(prova.percorso());
+    const QByteArray prima = ContenutoFile(prova.percorso());
     const QStringList file = QDir(prova.cartella()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
     const EsitoProgramma esito = zentovo(argomenti);
     QCOMPARE(esito.codice, codice);
     QCOMPARE(esito.errori, sostituisci(errore) + u'\n');
     QVERIFY(esito.uscita.isEmpty());
-    QCOMPARE(contenuto(prova.percorso()), prima);
+    QCOMPARE(ContenutoFile(prova.percorso()), prima);
     QCOMPARE(QDir(prova.cartella()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), file);
 }
 
@@ -329,7 +323,7 @@ void TestRigaDiComando::dopoUnArresto()
     IstanzaUnica finestra(cartella.path());
     if (finestraAperta)
         QCOMPARE(finestra.acquisisci(), IstanzaUnica::Esito::Acquisita);
-    const QByteArray prima = contenuto(a);
+    const QByteArray prima = ContenutoFile(a);
 
     const EsitoProgramma esito = zentovo({"--archivio", a, "--verifica"});
     if (finestraAperta) {
@@ -337,7 +331,7 @@ void TestRigaDiComando::dopoUnArresto()
         QCOMPARE(esito.errori, QStringLiteral("zentovo: il programma è aperto sull'archivio %1, che ha una modifica "
                                               "interrotta: chiudere il programma e riprovare.\n")
                                    .arg(a));
-        QCOMPARE(contenuto(a), prima);
+        QCOMPARE(ContenutoFile(a), prima);
         QVERIFY(QFileInfo::exists(a + QStringLiteral("-journal")));
         return;
     }
@@ -356,7 +350,7 @@ void TestRigaDiComando::ripristino()
     const QString operazione = archivioDaInterrompere(a);
     const QString copia = cartella.filePath(QStringLiteral("copia di ieri.mdb"));
     QCOMPARE(zentovo({"--archivio", a, "--copia", copia}).codice, 0);
-    const QByteArray copiaPrima = contenuto(copia);
+    const QByteArray copiaPrima = ContenutoFile(copia);
     {
         ArchivioDati archivio(a);
         InserisciRegistrazioneConTotali(archivio, Registrazione(5000, "01/07/2004", "dopo la copia", "1,00"));
@@ -366,7 +360,7 @@ void TestRigaDiComando::ripristino()
     const EsitoProgramma esito = zentovo({"--archivio", a, "--ripristina", copia});
     QVERIFY2(esito.codice == 0, qPrintable(esito.errori));
     QVERIFY(esito.uscita.contains(QStringLiteral("ripristinato dalla copia %1.").arg(copia)));
-    QCOMPARE(contenuto(copia), copiaPrima);
+    QCOMPARE(ContenutoFile(copia), copiaPrima);
     QVERIFY(!QFileInfo::exists(a + QStringLiteral("-journal")));
     {
         ArchivioDati letta(a, ArchivioDati::Accesso::SolaLettura);
@@ -399,7 +393,7 @@ void TestRigaDiComando::ripristinoDellaCopiaPiuVecchia()
     QVERIFY(QDir().mkpath(copie.path()));
     const QString piuVecchia = copie.filePath(QStringLiteral("ZENTOVO-2003-01-01-1200.MDB"));
     QCOMPARE(zentovo({"--archivio", a, "--copia", piuVecchia}).codice, 0);
-    const QByteArray copiaPrima = contenuto(piuVecchia);
+    const QByteArray copiaPrima = ContenutoFile(piuVecchia);
     for (int giorno = 2; giorno <= CopieArchivio::tenute; ++giorno) {
         QFile altra(copie.filePath(QStringLiteral("ZENTOVO-2003-01-%1-1200.MDB").arg(giorno, 2, 10, QLatin1Char('0'))));
         QVERIFY(altra.open(QIODevice::WriteOnly));
@@ -411,7 +405,7 @@ void TestRigaDiComando::ripristinoDellaCopiaPiuVecchia()
 
     const EsitoProgramma esito = zentovo({"--archivio", a, "--ripristina", piuVecchia});
     QVERIFY2(esito.codice == 0, qPrintable(esito.errori));
-    QCOMPARE(contenuto(piuVecchia), copiaPrima);
+    QCOMPARE(ContenutoFile(piuVecchia), copiaPrima);
     {
         ArchivioDati letta(a, ArchivioDati::Accesso::SolaLettura);
         QVERIFY(CercaRegistrazione(letta, 1));
@@ -467,14 +461,14 @@ void TestRigaDiComando::ripristinoRifiutato()
     IstanzaUnica finestra(prova.cartella());
     if (caso == QStringLiteral("aperto"))
         QCOMPARE(finestra.acquisisci(), IstanzaUnica::Esito::Acquisita);
-    const QByteArray prima = contenuto(a);
+    const QByteArray prima = ContenutoFile(a);
     const QStringList file = QDir(prova.cartella()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
     const EsitoProgramma esito = zentovo({"--archivio", a, "--ripristina", copia});
     QCOMPARE(esito.codice, 1);
     QCOMPARE(esito.errori,
              QStringLiteral("zentovo: %1\n").arg(QString(errore).replace("{archivio}", a).replace("{copia}", copia)));
-    QCOMPARE(contenuto(a), prima);
+    QCOMPARE(ContenutoFile(a), prima);
     QCOMPARE(QDir(prova.cartella()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), file);
 }
 
@@ -487,7 +481,7 @@ void TestRigaDiComando::comandiConLaFinestraAperta()
     riempi(prova.archivio());
     IstanzaUnica finestraAperta(prova.cartella());
     QCOMPARE(finestraAperta.acquisisci(), IstanzaUnica::Esito::Acquisita);
-    const QByteArray prima = contenuto(prova.percorso());
+    const QByteArray prima = ContenutoFile(prova.percorso());
     const QString a = prova.percorso();
     const QDir cartella(prova.cartella());
 
@@ -514,7 +508,7 @@ void TestRigaDiComando::comandiConLaFinestraAperta()
     QCOMPARE(verifica.uscita, QStringLiteral("Archivio: %1\nControllo di integrità (quick_check): superato\n"
                                              "Totali dei mesi: in ordine\n")
                                   .arg(a));
-    QCOMPARE(contenuto(prova.percorso()), prima);
+    QCOMPARE(ContenutoFile(prova.percorso()), prima);
 }
 
 // Totals out of step are a fault the check reports, without putting them right.
@@ -524,12 +518,12 @@ void TestRigaDiComando::verificaDiTotaliFuoriPasso()
     riempi(prova.archivio());
     SalvaTotaliMese(prova.archivio(), {2004, 3, Importo::daUnita(1), Importo()});
     Istruzione(prova.archivio(), "DELETE FROM \"Totali di Cassa\" WHERE \"Anno\" = 2004 AND \"mese\" = 4").esegui();
-    const QByteArray prima = contenuto(prova.percorso());
+    const QByteArray prima = ContenutoFile(prova.percorso());
     const EsitoProgramma esito = zentovo({"--archivio", prova.percorso(), "--verifica"});
     QCOMPARE(esito.codice, 1);
     QVERIFY2(esito.uscita.contains("Totali dei mesi: fuori passo in 2 mesi: 03/2004, 04/2004"),
              qPrintable(esito.uscita));
-    QCOMPARE(contenuto(prova.percorso()), prima);
+    QCOMPARE(ContenutoFile(prova.percorso()), prima);
 }
 
 // The command line gives what the window gives: the month's CSV of the grid's menu byte for byte,
@@ -553,7 +547,7 @@ void TestRigaDiComando::comeDallaFinestra()
     QVERIFY(messaggi.fileProposti.constLast().endsWith(QStringLiteral("/Zentovo-2004-03.csv")));
     const QString csv = cartella.filePath(QStringLiteral("riga.csv"));
     QCOMPARE(zentovo({"--archivio", prova.percorso(), "--esporta-csv", "2004-03", csv}).codice, 0);
-    QCOMPARE(contenuto(messaggi.fileScelto), contenuto(csv));
+    QCOMPARE(ContenutoFile(messaggi.fileScelto), ContenutoFile(csv));
 
     messaggi.fileScelto = cartella.filePath(QStringLiteral("anno.csv"));
     menuContestuale(griglia, QStringLiteral("Esporta l'anno in CSV…"));

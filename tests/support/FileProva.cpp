@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QProcess>
+#include <QTest>
 
 QByteArray ImprontaFile(const QString &percorso)
 {
@@ -12,6 +13,19 @@ QByteArray ImprontaFile(const QString &percorso)
     QCryptographicHash hash(QCryptographicHash::Sha256);
     hash.addData(&file);
     return hash.result();
+}
+
+QByteArray ContenutoFile(const QString &percorso)
+{
+    QFile file(percorso);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void ScriviFile(const QString &percorso, const QByteArray &dati)
+{
+    QFile file(percorso);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(dati), dati.size());
 }
 
 EsitoProgramma EseguiProgramma(const QString &programma, const QStringList &argomenti)
