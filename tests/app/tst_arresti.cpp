@@ -120,6 +120,22 @@ struct Prova {
             prima = ContenutoFile(uscita);
             return;
         }
+        if (comando == QStringLiteral("ripristino dalla finestra")) {
+            // The archive of forty entries, and among its copies one of three, restored from the
+            // copies window while the program has the archive open.
+            RiempiArchivio(archivio, 40);
+            const QString altro = cartella.filePath(QStringLiteral("altro.mdb"));
+            RiempiArchivio(altro, 3);
+            QDir(cartella.path()).mkdir(QStringLiteral("Copie"));
+            const QString copia = cartella.filePath(QStringLiteral("Copie/ZENTOVO-2004-03-10-0930.MDB"));
+            CopiaArchivio(altro, copia);
+            QFile::remove(altro);
+            uscita = archivio;
+            programma = QStringLiteral(ZENTOVO_RIPRISTINO_FINESTRA);
+            argomenti = QStringList{archivio, copia};
+            prima = ContenutoFile(uscita);
+            return;
+        }
         if (comando == QStringLiteral("importazione CSV")) {
             const QString csv = cartella.filePath(QStringLiteral("cassa.csv"));
             ScriviFile(csv, csvDiProva(vociCsv));
@@ -238,6 +254,7 @@ private slots:
         QTest::newRow("conversione di un archivio Jet all'avvio") << "conversione all'avvio";
         QTest::newRow("importazione di un archivio Jet") << "importazione Jet";
         QTest::newRow("ripristino di una copia all'avvio") << "ripristino all'avvio";
+        QTest::newRow("ripristino dalla finestra delle copie") << "ripristino dalla finestra";
         QTest::newRow("importazione di un file CSV") << "importazione CSV";
     }
     void aOgniPasso()
@@ -261,7 +278,8 @@ private slots:
             const bool comePrima = dopo == prova.prima;
             if (comando == QStringLiteral("copia"))
                 QVERIFY2(comePrima || VociArchivioIntegro(prova.uscita) == 40, qPrintable(passo));
-            else if (comando == QStringLiteral("ripristino") || comando == QStringLiteral("ripristino all'avvio"))
+            else if (comando == QStringLiteral("ripristino") || comando == QStringLiteral("ripristino all'avvio") ||
+                     comando == QStringLiteral("ripristino dalla finestra"))
                 QVERIFY2(comePrima || VociArchivioIntegro(prova.uscita) == 3, qPrintable(passo));
             else if (jet)
                 QVERIFY2(comePrima || VociArchivioIntegro(prova.uscita) == vociJet, qPrintable(passo));
