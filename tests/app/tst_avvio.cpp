@@ -239,10 +239,15 @@ void TestAvvio::cartelleEArchivi()
                 const QString riportate = testo("txtEntrateMeseP");
                 QVERIFY(riportate != riportatePrima);
                 // Under the hourglass from the repair until the window shows its outcome. The
-                // learned descriptions, filled once the window has come, have theirs before.
+                // learned descriptions, filled once the window has come, have theirs, before or
+                // after it.
                 QStringList cronologia = messaggi.cronologia;
-                if (cronologia.mid(0, 2) == QStringList({"attesa", "normale"}))
-                    cronologia.remove(0, 2);
+                for (qsizetype i = 0; i + 1 < cronologia.size(); ++i) {
+                    if (cronologia[i] == QStringLiteral("attesa") && cronologia[i + 1] == QStringLiteral("normale")) {
+                        cronologia.remove(i, 2);
+                        break;
+                    }
+                }
                 QCOMPARE(cronologia, QStringList({"attesa", "totali", "normale"}));
                 const QStringList riallineati = righe(percorso, "Totali di Cassa");
                 QVERIFY(riallineati != totaliGuasti);
