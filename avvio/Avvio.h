@@ -46,13 +46,3 @@ private:
     std::unique_ptr<CopiaAvvio> m_copia;
     bool m_riavvio = false;
 };
-
-// The archive ZENTOVO.MDB of `cartella`.
-QString PercorsoArchivio(const QString &cartella);
-
-// The message of an archive the program cannot work on, with the reason of `codice` (SQLite's
-// code, or one of ErroreArchivio's own).
-void MostraArchivioInutilizzabile(Messaggi &messaggi, const QString &percorso, int codice);
-// A short reason for an archive failure a user can meet: `codice` is SQLite's code, or one of
-// ErroreArchivio's own.
-QString MotivoArchivioInutilizzabile(int codice, const QString &percorso);

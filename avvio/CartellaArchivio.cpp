@@ -1,7 +1,5 @@
 #include "CartellaArchivio.h"
 
-#include "Avvio.h"
-
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -16,4 +14,9 @@ QString CartellaArchivio(const QString &cartellaProgramma)
     // A folder that cannot be made is said by the start, when the lock cannot be taken in it.
     QDir().mkpath(dati);
     return dati;
+}
+
+QString PercorsoArchivio(const QString &cartella)
+{
+    return QDir(cartella).filePath(QStringLiteral("ZENTOVO.MDB"));
 }

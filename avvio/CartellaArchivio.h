@@ -8,3 +8,6 @@
 // cannot); otherwise, as in an install from a package, the user's data folder, made on first
 // use. Call it once the application's name is set: the data folder is named after it.
 QString CartellaArchivio(const QString &cartellaProgramma);
+
+// The archive ZENTOVO.MDB of `cartella`.
+QString PercorsoArchivio(const QString &cartella);

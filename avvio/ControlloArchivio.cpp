@@ -1,6 +1,6 @@
 #include "ControlloArchivio.h"
 
-#include "Avvio.h"
+#include "ArchivioInutilizzabile.h"
 #include "cassa/ScritturaCassa.h"
 #include "store/ControlloIntegrita.h"
 #include "store/TotaliCassa.h"

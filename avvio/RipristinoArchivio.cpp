@@ -1,6 +1,6 @@
 #include "RipristinoArchivio.h"
 
-#include "Avvio.h"
+#include "ArchivioInutilizzabile.h"
 #include "cassa/CopieArchivio.h"
 #include "core/SostituzioneFile.h"
 #include "store/ControlloIntegrita.h"

@@ -1,6 +1,6 @@
 #include "ComandiArchivio.h"
 
-#include "avvio/Avvio.h"
+#include "avvio/ArchivioInutilizzabile.h"
 #include "avvio/ConversioneArchivio.h"
 #include "avvio/ImpostazioniArchivio.h"
 #include "avvio/IstanzaUnica.h"

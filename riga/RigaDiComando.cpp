@@ -2,7 +2,6 @@
 
 #include "ComandiArchivio.h"
 #include "OpzioniRiga.h"
-#include "avvio/Avvio.h"
 #include "avvio/CartellaArchivio.h"
 #include "core/Calendario.h"
 
