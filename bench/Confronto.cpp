@@ -17,14 +17,15 @@ std::string cifre(double valore)
 } // namespace
 
 void ConfrontaConNuda(benchmark::State &state, const std::function<void()> &misurata, const std::function<void()> &nuda,
-                      const std::function<void()> &prepara)
+                      const std::function<void()> &prepara, const std::function<void()> &preparaNuda)
 {
     using Orologio = std::chrono::steady_clock;
     using Secondi = std::chrono::duration<double>;
     Secondi tempoMisurata{}, tempoNudo{};
-    auto misura = [&prepara](const std::function<void()> &f) {
-        if (prepara)
-            prepara();
+    const std::function<void()> &primaDellaNuda = preparaNuda ? preparaNuda : prepara;
+    auto misura = [](const std::function<void()> &f, const std::function<void()> &prima) {
+        if (prima)
+            prima();
         const auto inizio = Orologio::now();
         f();
         return Secondi(Orologio::now() - inizio);
@@ -37,12 +38,12 @@ void ConfrontaConNuda(benchmark::State &state, const std::function<void()> &misu
     for (auto _ : state) {
         Secondi nudaQuesta{};
         if (primaNuda)
-            nudaQuesta = misura(nuda);
-        const Secondi questa = misura(misurata);
+            nudaQuesta = misura(nuda, primaDellaNuda);
+        const Secondi questa = misura(misurata, prepara);
         tempoMisurata += questa;
         state.SetIterationTime(questa.count());
         if (!primaNuda)
-            nudaQuesta = misura(nuda);
+            nudaQuesta = misura(nuda, primaDellaNuda);
         tempoNudo += nudaQuesta;
         rapporti.push_back(questa / nudaQuesta);
         primaNuda = !primaNuda;

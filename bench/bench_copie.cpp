@@ -1,11 +1,14 @@
-// The safety copy of the start against SQLite's bare online backup of the same file, and the CSV
-// export of a year against one bare statement over the same rows written to a file, on an
-// archive of 1,040,000 entries (80,000 a year).
+// The safety copy of the start against SQLite's bare online backup of the same file; an insert of
+// the window while that copy is being written on a slow disk against the same insert with no
+// copy running; and the CSV export of a year against one bare statement over the same rows
+// written to a file, on an archive of 1,040,000 entries (80,000 a year).
 #include "Confronto.h"
 #include "GeneraArchivio.h"
 
 #include "cassa/CopieArchivio.h"
 #include "cassa/EsportazioneCsv.h"
+#include "cassa/ScritturaCassa.h"
+#include "store/Istruzione.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +16,14 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <random>
+#include <thread>
+
+#include <unistd.h>
 
 namespace {
 
@@ -59,6 +69,83 @@ void CopiaAllAvvio(benchmark::State &state)
 }
 BENCHMARK(CopiaAllAvvio)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
 
+// The day's copy, on a thread of its own as the program makes it, into a Copie/ whose disk
+// takes 2 ms to write a page (the preloaded disco_lento); stopped on request.
+class CopiaSuDiscoLento {
+public:
+    explicit CopiaSuDiscoLento(const QString &archivio) : m_copie(archivio)
+    {
+        QDir().mkpath(m_copie.cartella());
+        qputenv("ZENTOVO_DISCO_LENTO", QFile::encodeName(QDir(m_copie.cartella()).canonicalPath()));
+        qputenv("ZENTOVO_DISCO_LENTO_US", "2000");
+    }
+    ~CopiaSuDiscoLento()
+    {
+        ferma();
+        qunsetenv("ZENTOVO_DISCO_LENTO");
+    }
+
+    void avvia()
+    {
+        if (m_filo)
+            return;
+        m_interrompi = false;
+        m_filo.emplace([this] {
+            try {
+                m_copie.copia(QDateTime(QDate(2026, 1, 1), QTime(9, 30)), &m_interrompi);
+            } catch (const std::exception &) {
+                // stopped: its temporary is gone with it
+            }
+        });
+    }
+    void ferma()
+    {
+        if (!m_filo)
+            return;
+        m_interrompi = true;
+        m_filo->join();
+        m_filo.reset();
+        QDir(m_copie.cartella()).removeRecursively();
+        QDir().mkpath(m_copie.cartella());
+    }
+
+private:
+    CopieArchivio m_copie;
+    std::atomic<bool> m_interrompi = false;
+    std::optional<std::thread> m_filo;
+};
+
+// An entry and its month's totals, as the insert button writes them, on a connection of the
+// window's kind (the write gate open, every commit on disk).
+void InserimentoDuranteCopia(benchmark::State &state)
+{
+    ArchivioDati finestra(archivio().archivio().percorso());
+    qint32 numero = [&] {
+        Istruzione q(finestra, "SELECT max(\"Numero Progressivo\") FROM \"Zentovo\"");
+        q.passo();
+        return qint32(q.intero(0));
+    }();
+    const auto inserisci = [&] {
+        RegistrazioneCassa r;
+        r.numeroProgressivo = ++numero;
+        r.dataRegistrazione = QDate(2008, 12, 31);
+        r.operazione = QStringLiteral("Incasso");
+        r.entrate = Importo::daDecimillesimi(125000);
+        InserisciRegistrazioneConTotali(finestra, r);
+    };
+    CopiaSuDiscoLento copia(finestra.percorso());
+    // The insert comes at any moment of the copy, not only as it starts.
+    std::mt19937 caso(1);
+    ConfrontaConNuda(
+        state, inserisci, inserisci,
+        [&] {
+            copia.avvia();
+            std::this_thread::sleep_for(std::chrono::milliseconds(caso() % 300));
+        },
+        [&] { copia.ferma(); });
+}
+BENCHMARK(InserimentoDuranteCopia)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+
 // One statement over the year's entries, every column written as SQLite gives it as text.
 void AnnoNudo(sqlite3 *db, const char *dal, const char *al, const QString &file)
 {
@@ -99,6 +186,13 @@ BENCHMARK(EsportazioneAnno)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
+    // The slow disk is a library loaded before the program: started again with it.
+    if (!qEnvironmentVariable("LD_PRELOAD").contains(QStringLiteral(ZENTOVO_DISCO_LENTO_LIB))) {
+        setenv("LD_PRELOAD", ZENTOVO_DISCO_LENTO_LIB, 1);
+        execv("/proc/self/exe", argv);
+        std::perror("bench_copie");
+        return 1;
+    }
     archivio();
     return EseguiConfronti(argc, argv);
 }
