@@ -134,15 +134,20 @@ void InserimentoDuranteCopia(benchmark::State &state)
         InserisciRegistrazioneConTotali(finestra, r);
     };
     CopiaSuDiscoLento copia(finestra.percorso());
-    // The insert comes at any moment of the copy, not only as it starts.
+    // The insert comes at any moment of the copy, not only as it starts; the bare one after as
+    // long a pause, which on its own makes the next work slower on a virtual machine.
     std::mt19937 caso(1);
+    const auto pausa = [&caso] { std::this_thread::sleep_for(std::chrono::milliseconds(caso() % 300)); };
     ConfrontaConNuda(
         state, inserisci, inserisci,
         [&] {
             copia.avvia();
-            std::this_thread::sleep_for(std::chrono::milliseconds(caso() % 300));
+            pausa();
         },
-        [&] { copia.ferma(); });
+        [&] {
+            copia.ferma();
+            pausa();
+        });
 }
 BENCHMARK(InserimentoDuranteCopia)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 

@@ -49,7 +49,9 @@ QString MotivoScritturaNonRiuscita(int codice)
     case SQLITE_READONLY: return QStringLiteral("Il file o il disco è di sola lettura.");
     case SQLITE_IOERR: return QStringLiteral("Errore del disco nella lettura o nella scrittura.");
     case SQLITE_CORRUPT: return QStringLiteral("La copia scritta non ha superato la verifica ed è stata eliminata.");
-    case SQLITE_BUSY: return QStringLiteral("L'archivio è stato occupato troppo a lungo da un altro programma.");
+    case SQLITE_BUSY:
+        return QStringLiteral("L'archivio è stato occupato troppo a lungo da un altro programma, o è cambiato di "
+                              "continuo mentre veniva copiato.");
     case SQLITE_NOMEM: return QStringLiteral("Memoria insufficiente.");
     default: return QStringLiteral("Errore nella lettura dell'archivio o nella scrittura della copia.");
     }

@@ -9,7 +9,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 
 #include <cerrno>
 #include <cstring>
@@ -40,10 +39,11 @@ constexpr int attesaMassimaMs = 10000;
 ErroreArchivio erroreScrittura(int numero, const QString &percorso)
 {
     const int codice = numero == ENOSPC || numero == EDQUOT ? SQLITE_FULL
-                       : numero == EROFS                     ? SQLITE_READONLY
-                                                             : SQLITE_IOERR;
-    return ErroreArchivio(codice, QStringLiteral("Impossibile scrivere la copia %1: %2")
-                                      .arg(QDir::toNativeSeparators(percorso), QString::fromLocal8Bit(strerror(numero))));
+                       : numero == EROFS                    ? SQLITE_READONLY
+                                                            : SQLITE_IOERR;
+    return ErroreArchivio(codice,
+                          QStringLiteral("Impossibile scrivere la copia %1: %2")
+                              .arg(QDir::toNativeSeparators(percorso), QString::fromLocal8Bit(strerror(numero))));
 }
 
 // The archive's pages read through the engine's own open file, while its read lock is held:
@@ -123,12 +123,13 @@ private:
     QByteArray m_contatore;
 };
 
-// The copy being written, page by page, remembering what each page holds.
+// The copy being written. Its pages are always written from the first on, so it holds the
+// first `pagine()` pages of the archive, as they were when each was read.
 class PagineCopia {
 public:
-    explicit PagineCopia(const QString &percorso) : m_percorso(percorso)
+    PagineCopia(const QString &percorso, int lato) : m_percorso(percorso), m_lato(lato)
     {
-        m_fd = ::open(QFile::encodeName(percorso).constData(), O_WRONLY | O_CLOEXEC);
+        m_fd = ::open(QFile::encodeName(percorso).constData(), O_RDWR | O_CLOEXEC);
         if (m_fd < 0)
             throw erroreScrittura(errno, percorso);
     }
@@ -140,67 +141,102 @@ public:
     PagineCopia(const PagineCopia &) = delete;
     PagineCopia &operator=(const PagineCopia &) = delete;
 
-    // Whether the copy's page `indice` (from 0) already holds `dati`.
-    bool uguale(qint64 indice, QByteArrayView dati) const
+    // Reads up to `quante` pages from page `prima` (from 0) into `dove`; gives how many the copy
+    // holds.
+    qint64 leggi(qint64 prima, qint64 quante, char *dove) const
     {
-        return indice < qint64(m_impronte.size()) && m_scritte[size_t(indice)] && m_impronte[size_t(indice)] == impronta(dati);
+        const qint64 presenti = qBound<qint64>(0, m_pagine - prima, quante);
+        qint64 letti = 0;
+        while (letti < presenti * m_lato) {
+            const ssize_t n = ::pread(m_fd, dove + letti, size_t(presenti * m_lato - letti), prima * m_lato + letti);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                throw ErroreArchivio(
+                    SQLITE_IOERR,
+                    QStringLiteral("La copia %1 non può essere riletta.").arg(QDir::toNativeSeparators(m_percorso)));
+            letti += n;
+        }
+        return presenti;
     }
 
-    void scrivi(qint64 posizione, QByteArrayView dati)
+    void scrivi(qint64 prima, QByteArrayView dati)
     {
         qint64 scritti = 0;
         while (scritti < dati.size()) {
-            const ssize_t n = ::pwrite(m_fd, dati.data() + scritti, size_t(dati.size() - scritti), posizione + scritti);
+            const ssize_t n =
+                ::pwrite(m_fd, dati.data() + scritti, size_t(dati.size() - scritti), prima * m_lato + scritti);
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0)
                 throw erroreScrittura(n < 0 ? errno : ENOSPC, m_percorso);
             scritti += n;
         }
+        m_pagine = qMax(m_pagine, prima + dati.size() / m_lato);
     }
 
-    void annota(qint64 indice, QByteArrayView dati)
+    void tronca(qint64 pagine)
     {
-        if (indice >= qint64(m_impronte.size())) {
-            m_impronte.resize(size_t(indice) + 1);
-            m_scritte.resize(size_t(indice) + 1);
-        }
-        m_impronte[size_t(indice)] = impronta(dati);
-        m_scritte[size_t(indice)] = true;
-    }
-
-    void tronca(qint64 lato)
-    {
-        if (::ftruncate(m_fd, lato) != 0)
+        if (::ftruncate(m_fd, pagine * m_lato) != 0)
             throw erroreScrittura(errno, m_percorso);
     }
 
 private:
-    static size_t impronta(QByteArrayView dati) { return qHashBits(dati.data(), size_t(dati.size()), 0x5A454E54); }
-
     QString m_percorso;
+    int m_lato;
     int m_fd = -1;
-    std::vector<size_t> m_impronte;
-    std::vector<bool> m_scritte;
+    qint64 m_pagine = 0;
 };
 
-// Pages read under one lock, waiting to be written into the copy: runs of neighbours, each
-// written in one go.
-struct PagineLette {
+// Pages read under one lock, waiting to be written into the copy: one buffer, kept for the
+// whole copy, and the runs of neighbouring pages it holds, each written in one go.
+class PagineLette {
+public:
+    explicit PagineLette(int lato)
+        : m_lato(lato), m_dati(datiTenutiMassimi + lato * pagineLetteInsieme, Qt::Uninitialized)
+    {}
+
+    // Room for `quante` more pages, read there; then `tieni` or leave each of them.
+    bool haSpazioPer(int quante) const { return m_usati + qsizetype(quante) * m_lato <= m_dati.size(); }
+    char *spazio() { return m_dati.data() + m_usati; }
+
+    // Keeps page `indice`, read at `dati` in the space given: moved down over the pages left.
+    void tieni(qint64 indice, const char *dati)
+    {
+        char *qui = m_dati.data() + m_usati;
+        if (dati != qui)
+            std::memmove(qui, dati, size_t(m_lato));
+        if (m_tratti.empty() || m_tratti.back().prima + m_tratti.back().pagine != indice)
+            m_tratti.push_back({indice, m_usati, 0});
+        ++m_tratti.back().pagine;
+        m_usati += m_lato;
+    }
+
+    // Each run, a few pages at a time.
+    template <class Scrivi> void perPezzi(Scrivi scrivi) const
+    {
+        for (const Tratto &tratto : m_tratti)
+            for (qint64 i = 0; i < tratto.pagine; i += pagineLetteInsieme)
+                scrivi(tratto.prima + i, QByteArrayView(m_dati.constData() + tratto.inizio + i * m_lato,
+                                                        qMin<qint64>(pagineLetteInsieme, tratto.pagine - i) * m_lato));
+    }
+
+    void svuota()
+    {
+        m_tratti.clear();
+        m_usati = 0;
+    }
+
+private:
     struct Tratto {
         qint64 prima;
-        QByteArray dati;
+        qsizetype inizio;
+        qint64 pagine;
     };
-    std::vector<Tratto> tratti;
-    qint64 dati = 0;
-
-    void aggiungi(qint64 indice, QByteArrayView pagina)
-    {
-        if (tratti.empty() || tratti.back().prima + tratti.back().dati.size() / pagina.size() != indice)
-            tratti.push_back({indice, {}});
-        tratti.back().dati.append(pagina);
-        dati += pagina.size();
-    }
+    int m_lato;
+    QByteArray m_dati;
+    qsizetype m_usati = 0;
+    std::vector<Tratto> m_tratti;
 };
 
 void controllaInterruzione(const std::atomic<bool> *interrompi)
@@ -218,9 +254,10 @@ void controllaInterruzione(const std::atomic<bool> *interrompi)
 void copiaPagine(ArchivioDati &origine, const QString &percorso, const std::atomic<bool> *interrompi)
 {
     PagineArchivio archivio(origine);
-    PagineCopia copia(percorso);
     const int lato = archivio.dimensione();
-    QByteArray lettura(lato * pagineLetteInsieme, Qt::Uninitialized);
+    PagineCopia copia(percorso, lato);
+    PagineLette lette(lato);
+    QByteArray confronto(lato * pagineLetteInsieme, Qt::Uninitialized);
     for (int passata = 0; passata < passateMassime; ++passata) {
         bool ferma = true;
         QByteArray contatore;
@@ -229,7 +266,8 @@ void copiaPagine(ArchivioDati &origine, const QString &percorso, const std::atom
         qint64 prossima = 0;
         do {
             controllaInterruzione(interrompi);
-            PagineLette lette;
+            lette.svuota();
+            QElapsedTimer lasciato;
             {
                 QElapsedTimer bloccato;
                 pagine = archivio.blocca();
@@ -239,33 +277,33 @@ void copiaPagine(ArchivioDati &origine, const QString &percorso, const std::atom
                     pagineAllInizio = pagine;
                 }
                 ferma = ferma && archivio.contatore() == contatore && pagine == pagineAllInizio;
-                while (prossima < pagine && bloccato.elapsed() < bloccoMassimoMs && lette.dati < datiTenutiMassimi) {
+                while (prossima < pagine && bloccato.elapsed() < bloccoMassimoMs &&
+                       lette.haSpazioPer(pagineLetteInsieme)) {
                     const int quante = int(qMin<qint64>(pagineLetteInsieme, pagine - prossima));
-                    archivio.leggi(prossima * lato, lettura.data(), quante * lato);
+                    char *lettura = lette.spazio();
+                    archivio.leggi(prossima * lato, lettura, quante * lato);
+                    const qint64 presenti = copia.leggi(prossima, quante, confronto.data());
                     for (int i = 0; i < quante; ++i) {
-                        const QByteArrayView pagina(lettura.constData() + qsizetype(i) * lato, lato);
-                        if (!copia.uguale(prossima + i, pagina))
-                            lette.aggiungi(prossima + i, pagina);
+                        const char *pagina = lettura + qsizetype(i) * lato;
+                        if (i >= presenti ||
+                            std::memcmp(pagina, confronto.constData() + qsizetype(i) * lato, size_t(lato)) != 0)
+                            lette.tieni(prossima + i, pagina);
                     }
                     prossima += quante;
                 }
                 archivio.sblocca();
+                lasciato.start();
             }
             // A few pages at a time, so that a copy no longer wanted stops soon even on a slow disk.
-            for (const PagineLette::Tratto &tratto : lette.tratti)
-                for (qsizetype i = 0; i * lato < tratto.dati.size(); i += pagineLetteInsieme) {
-                    controllaInterruzione(interrompi);
-                    const QByteArrayView pezzo = QByteArrayView(tratto.dati).sliced(
-                        i * lato, qMin<qsizetype>(pagineLetteInsieme * lato, tratto.dati.size() - i * lato));
-                    copia.scrivi((tratto.prima + i) * lato, pezzo);
-                    for (qsizetype j = 0; j * lato < pezzo.size(); ++j)
-                        copia.annota(tratto.prima + i + j, pezzo.sliced(j * lato, lato));
-                }
-            if (prossima < pagine)
-                sqlite3_sleep(pausaDopoBloccoMs);
+            lette.perPezzi([&](qint64 prima, QByteArrayView dati) {
+                controllaInterruzione(interrompi);
+                copia.scrivi(prima, dati);
+            });
+            if (prossima < pagine && lasciato.elapsed() < pausaDopoBloccoMs)
+                sqlite3_sleep(int(pausaDopoBloccoMs - lasciato.elapsed()));
         } while (prossima < pagine);
         if (ferma) {
-            copia.tronca(pagine * lato);
+            copia.tronca(pagine);
             return;
         }
     }

@@ -19,6 +19,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+#include <stop_token>
+#include <thread>
+
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -99,6 +103,7 @@ private slots:
     void azzeramento();
     void copiaSuFileEsistente();
     void copiaCheNonPrendeIlNome();
+    void copiaMentreSiScrive();
     void scrittureSubordinate_data();
     void scrittureSubordinate();
     void soloLettureSenzaControllo_data();
@@ -432,6 +437,56 @@ void TestStore::copiaSuFileEsistente()
     ArchivioDati letta(copia, ArchivioDati::Accesso::SolaLettura);
     QCOMPARE(CercaRegistrazione(letta, 1)->operazione, QStringLiteral("uno"));
     QCOMPARE(QDir(cartella.path()).entryList(QDir::Files | QDir::Hidden), QStringList(QStringLiteral("copia.mdb")));
+}
+
+// A copy made while another connection saves an entry every few milliseconds ends all the same, and holds
+// the books of one moment: an entry and its month's totals, written together, are both in the
+// copy or neither. With nothing written meanwhile, the copy is the archive byte for byte.
+void TestStore::copiaMentreSiScrive()
+{
+    ArchivioProva prova;
+    {
+        Transazione t(prova.archivio());
+        for (int n = 1; n <= 20000; ++n)
+            InserisciRegistrazione(prova.archivio(),
+                                   Registrazione(n, "05/03/2004", QStringLiteral("voce %1").arg(n), "1"));
+        SalvaTotaliMese(prova.archivio(), {2004, 3, ValoreImporto("20000"), Importo()});
+        t.conferma();
+    }
+    QTemporaryDir cartella;
+    const QString ferma = cartella.filePath(QStringLiteral("ferma.mdb"));
+    CopiaArchivio(prova.percorso(), ferma);
+    QCOMPARE(ImprontaFile(ferma), ImprontaFile(prova.percorso()));
+
+    std::atomic<int> scritte = 0;
+    // Stopped and waited for however the test ends.
+    std::jthread scrittore([&](std::stop_token basta) {
+        ArchivioDati a(prova.percorso());
+        for (int n = 20001; !basta.stop_requested(); ++n) {
+            Transazione t(a);
+            InserisciRegistrazione(a, Registrazione(n, "05/03/2004", QStringLiteral("voce %1").arg(n), "1"));
+            SalvaTotaliMese(a, {2004, 3, Importo::daDecimillesimi(qint64(n) * 10000), Importo()});
+            t.conferma();
+            ++scritte;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    const QString copia = cartella.filePath(QStringLiteral("copia.mdb"));
+    while (scritte < 3)
+        std::this_thread::yield();
+    // Copied again until saves have come in the middle of a copy.
+    int primaDellaCopia = 0, dopoLaCopia = 0;
+    for (int volta = 0; volta < 50 && dopoLaCopia == primaDellaCopia; ++volta) {
+        primaDellaCopia = scritte;
+        CopiaArchivio(prova.percorso(), copia);
+        dopoLaCopia = scritte;
+        ArchivioDati letta(copia, ArchivioDati::Accesso::SolaLettura);
+        QVERIFY(MesiFuoriPasso(letta).isEmpty());
+        Istruzione voci(letta, "SELECT count(*) FROM \"Zentovo\"");
+        voci.passo();
+        QVERIFY(voci.intero(0) >= 20000 + primaDellaCopia && voci.intero(0) <= 20000 + dopoLaCopia + 1);
+    }
+    QVERIFY2(dopoLaCopia > primaDellaCopia, "saves came while a copy was made");
 }
 
 // A copy that cannot take its name (a folder with files holds it) fails and leaves what was
