@@ -325,12 +325,20 @@ void CopiaArchivio(const QString &sorgente, const QString &destinazione, const s
         // Read through SQLite's own small page cache: a memory map would make the whole copy
         // resident in the program, beside the window being used.
         ArchivioDati copia(file.percorso(), ArchivioDati::Accesso::SolaLettura);
+        // A copy no longer wanted stops in its check too (seconds, on a large archive), and never
+        // takes the destination's name.
+        if (interrompi)
+            sqlite3_progress_handler(
+                copia.connessione(), 1000,
+                [](void *flag) { return static_cast<const std::atomic<bool> *>(flag)->load() ? 1 : 0; },
+                const_cast<std::atomic<bool> *>(interrompi));
         if (!ArchivioIntegro(copia))
             throw ErroreArchivio(
                 SQLITE_CORRUPT,
                 QStringLiteral("La copia %1 non ha superato la verifica").arg(QDir::toNativeSeparators(destinazione)));
     }
     // Only a checked copy, on disk, takes the place of what the destination held, in one step.
+    controllaInterruzione(interrompi);
     if (!file.sostituisci(destinazione))
         throw ErroreArchivio(SQLITE_CANTOPEN,
                              QStringLiteral("Impossibile scrivere %1").arg(QDir::toNativeSeparators(destinazione)));

@@ -104,6 +104,7 @@ private slots:
     void copiaSuFileEsistente();
     void copiaCheNonPrendeIlNome();
     void copiaMentreSiScrive();
+    void copiaAnnullataDuranteLaVerifica();
     void scrittureSubordinate_data();
     void scrittureSubordinate();
     void soloLettureSenzaControllo_data();
@@ -487,6 +488,40 @@ void TestStore::copiaMentreSiScrive()
         QVERIFY(voci.intero(0) >= 20000 + primaDellaCopia && voci.intero(0) <= 20000 + dopoLaCopia + 1);
     }
     QVERIFY2(dopoLaCopia > primaDellaCopia, "saves came while a copy was made");
+}
+
+// Stopped once every page is written, while the copy is being checked, the copy stops there: it
+// never takes its name, and its temporary is gone.
+void TestStore::copiaAnnullataDuranteLaVerifica()
+{
+    ArchivioProva prova;
+    {
+        Transazione t(prova.archivio());
+        for (int n = 1; n <= 100000; ++n)
+            InserisciRegistrazione(prova.archivio(),
+                                   Registrazione(n, "05/03/2004", QStringLiteral("voce %1").arg(n), "1"));
+        t.conferma();
+    }
+    const qint64 lato = QFileInfo(prova.percorso()).size();
+    QTemporaryDir cartella;
+    const QString copia = cartella.filePath(QStringLiteral("copia.mdb"));
+    std::atomic<bool> interrompi = false;
+    // The copy's temporary at its whole size: its pages are written, its check begins.
+    std::jthread osservatore([&](std::stop_token fine) {
+        while (!fine.stop_requested() && !interrompi) {
+            for (const QFileInfo &file : QDir(cartella.path()).entryInfoList(QDir::Files | QDir::Hidden))
+                if (file.size() == lato)
+                    interrompi = true;
+        }
+    });
+    try {
+        CopiaArchivio(prova.percorso(), copia, &interrompi);
+        QFAIL("the copy went on once stopped");
+    } catch (const ErroreArchivio &errore) {
+        QCOMPARE(errore.codice(), SQLITE_INTERRUPT);
+    }
+    QVERIFY(interrompi);
+    QCOMPARE(QDir(cartella.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 // A copy that cannot take its name (a folder with files holds it) fails and leaves what was
