@@ -70,14 +70,16 @@ void CopiaAllAvvio(benchmark::State &state)
 BENCHMARK(CopiaAllAvvio)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
 
 // The day's copy, on a thread of its own as the program makes it, into a Copie/ whose disk
-// takes 2 ms to write a page (the preloaded disco_lento); stopped on request.
+// takes 2 ms to write a page (the preloaded disco_lento; ZENTOVO_DISCO_LENTO_US=0 for a disk as
+// it is); stopped on request.
 class CopiaSuDiscoLento {
 public:
     explicit CopiaSuDiscoLento(const QString &archivio) : m_copie(archivio)
     {
         QDir().mkpath(m_copie.cartella());
         qputenv("ZENTOVO_DISCO_LENTO", QFile::encodeName(QDir(m_copie.cartella()).canonicalPath()));
-        qputenv("ZENTOVO_DISCO_LENTO_US", "2000");
+        if (!qEnvironmentVariableIsSet("ZENTOVO_DISCO_LENTO_US"))
+            qputenv("ZENTOVO_DISCO_LENTO_US", "2000");
     }
     ~CopiaSuDiscoLento()
     {
