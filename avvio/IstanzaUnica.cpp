@@ -61,6 +61,9 @@ IstanzaUnica::Esito IstanzaUnica::acquisisci()
 
 QString IstanzaUnica::motivo() const
 {
+    if (m_errore == ENOLCK)
+        return QStringLiteral("La cartella non permette di bloccare i file, come il programma fa per essere sicuro "
+                              "di essere aperto una volta sola sull'archivio (una cartella di rete senza blocchi).");
     if (m_errore == EACCES || m_errore == EPERM || m_errore == EROFS)
         return QStringLiteral("Non si hanno i permessi per scrivere nella cartella: è di sola lettura o appartiene "
                               "a un altro utente.");

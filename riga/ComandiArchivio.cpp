@@ -86,7 +86,7 @@ void prendiIlPosto(IstanzaUnica &istanza, const QString &archivio)
         throw ErroreComando(
             QStringLiteral("il programma è aperto sull'archivio %1: chiuderlo e riprovare.").arg(nativo(archivio)));
     case IstanzaUnica::Esito::Impossibile:
-        throw ErroreComando(QStringLiteral("impossibile scrivere nella cartella %1: %2")
+        throw ErroreComando(QStringLiteral("impossibile usare la cartella %1: %2")
                                 .arg(nativo(QFileInfo(archivio).absolutePath()), istanza.motivo()));
     }
 }

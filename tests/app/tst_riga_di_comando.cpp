@@ -191,6 +191,7 @@ private slots:
     void ripristinoDellaCopiaPiuVecchia();
     void ripristinoRifiutato_data();
     void ripristinoRifiutato();
+    void cartellaSenzaBlocchi();
     void verificaDiTotaliFuoriPasso();
     void comeDallaFinestra();
     void senzaDisplay_data();
@@ -512,6 +513,28 @@ void TestRigaDiComando::comandiConLaFinestraAperta()
 }
 
 // Totals out of step are a fault the check reports, without putting them right.
+// On a share whose files cannot be locked, a command that writes the archive is refused, naming
+// that reason, not a folder missing or a disk full; the archive stays as it was.
+void TestRigaDiComando::cartellaSenzaBlocchi()
+{
+    QTemporaryDir cartella;
+    const QString a = cartella.filePath(QStringLiteral("ZENTOVO.MDB"));
+    RiempiArchivio(a, 3);
+    const QString copia = cartella.filePath(QStringLiteral("copia.mdb"));
+    QCOMPARE(zentovo({"--archivio", a, "--copia", copia}).codice, 0);
+    const QByteArray prima = ContenutoFile(a);
+    qputenv("LD_PRELOAD", ZENTOVO_SENZA_BLOCCHI);
+    const EsitoProgramma esito = zentovo({"--archivio", a, "--ripristina", copia});
+    qunsetenv("LD_PRELOAD");
+    QCOMPARE(esito.codice, 1);
+    QCOMPARE(esito.errori,
+             QStringLiteral("zentovo: impossibile usare la cartella %1: La cartella non permette di bloccare i file, "
+                            "come il programma fa per essere sicuro di essere aperto una volta sola sull'archivio "
+                            "(una cartella di rete senza blocchi).\n")
+                 .arg(cartella.path()));
+    QCOMPARE(ContenutoFile(a), prima);
+}
+
 void TestRigaDiComando::verificaDiTotaliFuoriPasso()
 {
     ArchivioProva prova;
