@@ -10,9 +10,7 @@
 #include "print/SuperficieStampante.h"
 #include "riepilogo/frmRiepilogoAnno.h"
 
-#include <QAction>
 #include <QDir>
-#include <QMenu>
 #include <QPaintEngine>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -20,29 +18,7 @@
 
 MenuGriglia::MenuGriglia(ArchivioDati &archivio, Messaggi &messaggi, VistaMese &vista, QWidget *finestra)
     : QObject(finestra), m_archivio(archivio), m_messaggi(messaggi), m_vista(vista), m_finestra(finestra)
-{
-    GrigliaMese *griglia = m_vista.controlli().grdGesca;
-    auto *menu = new QMenu(griglia);
-    const struct {
-        const char *testo;
-        void (MenuGriglia::*azione)();
-    } voci[] = {{"Esporta il mese in CSV…", &MenuGriglia::esportaMese},
-                {"Esporta l'anno in CSV…", &MenuGriglia::esportaAnno},
-                {"Importa da CSV…", &MenuGriglia::importaCsv},
-                {"Riepilogo dell'anno…", &MenuGriglia::riepilogo},
-                {"Anteprima di stampa…", &MenuGriglia::anteprima}};
-    for (const auto &voce : voci)
-        connect(menu->addAction(QString::fromUtf8(voce.testo)), &QAction::triggered, this, voce.azione);
-    griglia->impostaMenu(menu);
-    m_menu = menu;
-    m_primaVocePropria = menu->actions().value(0);
-}
-
-void MenuGriglia::aggiungiVoce(QAction *azione)
-{
-    // After those added before, ahead of the menu's own entries, which keep their order.
-    m_menu->insertAction(m_primaVocePropria, azione);
-}
+{}
 
 QString MenuGriglia::titolo() const
 {

@@ -11,12 +11,11 @@
 
 #include <functional>
 
-class QAction;
-class QMenu;
-
-// The month grid's context menu: the month or the year shown written as CSV (EsportazioneCsv)
-// into a file chosen in the save dialog, the print preview of the month, drawn by the print
-// itself, from which the user can print, and the overview of the year shown (frmRiepilogoAnno).
+// The commands of the month grid's context menu (whose entries the main window's table of
+// actions makes): the month or the year shown written as CSV (EsportazioneCsv) into a file
+// chosen in the save dialog, the print preview of the month, drawn by the print itself, from
+// which the user can print, the overview of the year shown (frmRiepilogoAnno) and the import of
+// a CSV file.
 class MenuGriglia : public QObject {
     Q_OBJECT
 
@@ -28,10 +27,6 @@ public:
     void impostaSceltaFile(SceltaFile &scelta) { m_sceltaFile = &scelta; }
     // The print dialog of the year overview: the system's unless a test gives its own.
     void impostaSceltaStampante(SceltaStampante &scelta) { m_sceltaStampante = &scelta; }
-
-    // An entry that opens another window, before the menu's own entries and after those added
-    // before it.
-    void aggiungiVoce(QAction *azione);
 
     void esportaMese();
     void esportaAnno();
@@ -50,8 +45,6 @@ private:
     Messaggi &m_messaggi;
     VistaMese &m_vista;
     QWidget *m_finestra;
-    QMenu *m_menu = nullptr;
-    QAction *m_primaVocePropria = nullptr;
     SceltaFileQt m_dialogoFile;
     SceltaFile *m_sceltaFile = &m_dialogoFile;
     SceltaStampanteQt m_dialogoStampa;

@@ -1,6 +1,9 @@
 #include "frmZentovo.h"
 
+#include "AzioniZentovo.h"
 #include "MenuGriglia.h"
+#include "PreferenzeUtente.h"
+#include "VistaModerna.h"
 #include "avvio/ImpostazioniArchivio.h"
 #include "controls/CampoData.h"
 #include "controls/CaratteriSchermo.h"
@@ -33,6 +36,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -75,20 +80,9 @@ frmZentovo::frmZentovo(ArchivioDati &archivio, Messaggi &messaggi, QWidget *pare
     m_vista = new VistaMese(m_archivio, m_messaggi, this, m_c.mese);
     m_area = new AreaRegistrazione(m_archivio, m_messaggi, *m_vista, this, m_c.registrazione, m_anni);
     m_menuGriglia = new MenuGriglia(m_archivio, m_messaggi, *m_vista, this);
-    auto *cercaRegistrazioni = new QAction(QStringLiteral("Cerca registrazioni…"), this);
-    cercaRegistrazioni->setObjectName(QStringLiteral("actCercaRegistrazioni"));
-    cercaRegistrazioni->setShortcut(QKeySequence::Find);
-    cercaRegistrazioni->setShortcutContext(Qt::WindowShortcut);
-    connect(cercaRegistrazioni, &QAction::triggered, this, &frmZentovo::apriRicerca);
-    addAction(cercaRegistrazioni);
-    m_menuGriglia->aggiungiVoce(cercaRegistrazioni);
-    auto *copieDiSicurezza = new QAction(QStringLiteral("Copie di sicurezza…"), this);
-    copieDiSicurezza->setObjectName(QStringLiteral("actCopieDiSicurezza"));
-    copieDiSicurezza->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B));
-    copieDiSicurezza->setShortcutContext(Qt::WindowShortcut);
-    connect(copieDiSicurezza, &QAction::triggered, this, &frmZentovo::apriCopie);
-    addAction(copieDiSicurezza);
-    m_menuGriglia->aggiungiVoce(copieDiSicurezza);
+    creaAzioni();
+    m_vistaModerna = std::make_unique<VistaModerna>(m_c);
+    centralWidget()->installEventFilter(this);
     m_menuGriglia->dopoImportazione([this] { m_area->CaricaOperazioni(); });
 
     // The controls whose focus scrolls the work area; an amount control takes the focus in its
@@ -194,8 +188,10 @@ void frmZentovo::creaAreaLavoro()
     QFont grassetto = courier();
     grassetto.setBold(true);
     auto totale = mese.totali.begin();
-    for (const auto &riga : righeTotali) {
-        CreaInTwip<QLabel>(f, "", {60, riga.y + 45, 1800, 240})->setText(QString::fromUtf8(riga.etichetta));
+    for (size_t numeroRiga = 0; numeroRiga < std::size(righeTotali); ++numeroRiga) {
+        const auto &riga = righeTotali[numeroRiga];
+        m_c.etichetteTotali[numeroRiga] = CreaInTwip<QLabel>(f, "", {60, riga.y + 45, 1800, 240});
+        m_c.etichetteTotali[numeroRiga]->setText(QString::fromUtf8(riga.etichetta));
         for (int i = 0; i < 3; ++i) {
             if (!riga.caselle[i])
                 continue;
@@ -215,6 +211,8 @@ void frmZentovo::creaAreaLavoro()
             casella->setAlignment(Qt::AlignRight);
             ImpostaSfondo(casella, ColoreBloccato());
             *totale++ = casella;
+            m_c.lettereTotali[numeroRiga * 3 + size_t(i)] = lettera;
+            m_c.caselleTotali[numeroRiga * 3 + size_t(i)] = casella;
         }
     }
 
@@ -296,6 +294,139 @@ void frmZentovo::creaBarraComandi()
     });
     connect(m_c.cmdCopia, &QPushButton::clicked, this, [this] { m_vista->cmdCopia_Click(); });
     connect(m_c.cmdStampa, &QPushButton::clicked, this, &frmZentovo::cmdStampa_Click);
+}
+
+frmZentovo::~frmZentovo() = default;
+
+void frmZentovo::creaAzioni()
+{
+    using M = MenuPrincipale;
+    const ControlliRegistrazione &r = m_c.registrazione;
+    MenuGriglia *g = m_menuGriglia;
+    // In the order of the grid's menu for those that are in it.
+    const DefinizioneAzione azioni[] = {
+        {.nome = "actCercaRegistrazioni",
+         .testo = "Cerca registrazioni…",
+         .menu = M::Modifica,
+         .tasto = QKeySequence::Find,
+         .tastoAncheClassico = true,
+         .nelMenuGriglia = true,
+         .esegui = [this] { apriRicerca(); }},
+        {.nome = "actCopieDiSicurezza",
+         .testo = "Copie di sicurezza…",
+         .menu = M::File,
+         .tasto = QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B),
+         .tastoAncheClassico = true,
+         .nelMenuGriglia = true,
+         .esegui = [this] { apriCopie(); }},
+        {.nome = "actEsportaMese",
+         .testo = "Esporta il mese in CSV…",
+         .menu = M::File,
+         .nelMenuGriglia = true,
+         .esegui = [g] { g->esportaMese(); }},
+        {.nome = "actEsportaAnno",
+         .testo = "Esporta l'anno in CSV…",
+         .menu = M::File,
+         .nelMenuGriglia = true,
+         .esegui = [g] { g->esportaAnno(); }},
+        {.nome = "actImportaCsv",
+         .testo = "Importa da CSV…",
+         .menu = M::File,
+         .nelMenuGriglia = true,
+         .esegui = [g] { g->importaCsv(); }},
+        {.nome = "actRiepilogo",
+         .testo = "Riepilogo dell'anno…",
+         .menu = M::Visualizza,
+         .nelMenuGriglia = true,
+         .esegui = [g] { g->riepilogo(); }},
+        {.nome = "actAnteprima",
+         .testo = "Anteprima di stampa…",
+         .menu = M::Visualizza,
+         .tasto = QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P),
+         .nelMenuGriglia = true,
+         .esegui = [g] { g->anteprima(); }},
+        {.nome = "actVistaModerna",
+         .testo = "Vista moderna",
+         .menu = M::Visualizza,
+         .nelMenuGriglia = true,
+         .esegui = [this] { impostaVistaModerna(m_azioni->azione("actVistaModerna")->isChecked()); },
+         .spuntabile = true},
+        {.nome = "actStampa",
+         .testo = "Stampa…",
+         .menu = M::File,
+         .tasto = QKeySequence::Print,
+         .pulsante = m_c.cmdStampa},
+        {.nome = "actEsci",
+         .testo = "Esci",
+         .menu = M::File,
+         .tasto = QKeySequence(Qt::CTRL | Qt::Key_Q),
+         .pulsante = m_c.cmdEsci},
+        {.nome = "actInserisci",
+         .testo = "Inserisci",
+         .menu = M::Modifica,
+         .tasto = QKeySequence(Qt::CTRL | Qt::Key_Return),
+         .pulsante = r.cmdIns},
+        {.nome = "actSalva", .testo = "Salva", .menu = M::Modifica, .tasto = QKeySequence::Save, .pulsante = r.cmdVar},
+        {.nome = "actCancella", .testo = "Cancella", .menu = M::Modifica, .pulsante = r.cmdCanc},
+        {.nome = "actCopia", .testo = "Copia", .menu = M::Modifica, .pulsante = m_c.cmdCopia},
+        {.nome = "actSituazioneIva",
+         .testo = "Situazione I.V.A.…",
+         .menu = M::Visualizza,
+         .pulsante = m_c.cmdSituazioneIva},
+        {.nome = "actCodiciIva", .testo = "Codici I.V.A.…", .menu = M::Strumenti, .pulsante = m_c.cmdCodiciIva},
+        {.nome = "actParametri", .testo = "Parametri…", .menu = M::Strumenti, .pulsante = m_c.cmdServizi},
+        {.nome = "actInformazioni", .testo = "Informazioni…", .menu = M::Aiuto, .pulsante = m_c.cmdInfo},
+    };
+    m_azioni = std::make_unique<AzioniZentovo>(this, azioni);
+    auto *menu = new QMenu(m_c.mese.grdGesca);
+    m_azioni->riempiMenuGriglia(menu);
+    m_c.mese.grdGesca->impostaMenu(menu);
+}
+
+void frmZentovo::impostaPreferenze(const PreferenzeUtente &preferenze)
+{
+    m_preferenze = &preferenze;
+    impostaVistaModerna(preferenze.vistaModerna());
+}
+
+bool frmZentovo::vistaModerna() const
+{
+    return m_vistaModerna->attiva();
+}
+
+void frmZentovo::impostaVistaModerna(bool moderna)
+{
+    m_azioni->azione("actVistaModerna")->setChecked(moderna);
+    if (moderna == m_vistaModerna->attiva())
+        return;
+    m_vistaModerna->attiva(moderna);
+    m_azioni->impostaTastiModerni(moderna);
+    if (moderna) {
+        auto *barra = new QMenuBar;
+        barra->setObjectName(QStringLiteral("mnuBarra"));
+        m_azioni->riempiBarra(barra);
+        setMenuWidget(barra);
+        disponiVistaModerna();
+    } else {
+        // No menu bar at all, as the classic window has none.
+        setMenuWidget(nullptr);
+        resizeEvent(nullptr);
+    }
+    if (m_preferenze && !m_preferenze->salvaVistaModerna(moderna) && !m_preferenzaNonSalvataDetta) {
+        m_preferenzaNonSalvataDetta = true;
+        m_messaggi.avvisa(QStringLiteral("La vista scelta resta solo fino alla chiusura del programma: il file\r%1\r"
+                                         "non può essere scritto.")
+                              .arg(QDir::toNativeSeparators(m_preferenze->percorso())),
+                          windowTitle().toUpper(), Messaggi::Icona::Esclamazione);
+    }
+}
+
+void frmZentovo::disponiVistaModerna()
+{
+    const QSize centro = centralWidget()->size();
+    const int barra = DaTwip(405);
+    m_vistaModerna->disponi(QSize(centro.width(), qMax(0, centro.height() - barra)));
+    m_c.pnlControlli->setGeometry(0, centro.height() - barra, centro.width(), barra);
 }
 
 std::unique_ptr<MeseAnticipato> frmZentovo::anticipaMeseDiAvvio(ArchivioDati &archivio, QDate oggi)
@@ -484,6 +615,10 @@ void frmZentovo::keyPressEvent(QKeyEvent *event)
 
 bool frmZentovo::eventFilter(QObject *oggetto, QEvent *evento)
 {
+    // The central part also changes size as the menu bar comes and goes, with the window's own
+    // size unchanged.
+    if (oggetto == centralWidget() && evento->type() == QEvent::Resize && m_vistaModerna->attiva())
+        disponiVistaModerna();
     if (evento->type() == QEvent::FocusIn)
         GestisciScoll(qobject_cast<QWidget *>(oggetto));
     return QMainWindow::eventFilter(oggetto, evento);
@@ -491,8 +626,9 @@ bool frmZentovo::eventFilter(QObject *oggetto, QEvent *evento)
 
 void frmZentovo::resizeEvent(QResizeEvent *event)
 {
-    QMainWindow::resizeEvent(event);
-    if (isMinimized())
+    if (event)
+        QMainWindow::resizeEvent(event);
+    if (isMinimized() || m_vistaModerna->attiva())
         return;
     const int larghezza = ATwip(width());
     const int altezza = ATwip(height());

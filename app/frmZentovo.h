@@ -12,9 +12,13 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <array>
 #include <memory>
 
+class AzioniZentovo;
 class MenuGriglia;
+class PreferenzeUtente;
+class VistaModerna;
 class frmRicerca;
 class QComboBox;
 class QFrame;
@@ -43,6 +47,12 @@ struct ControlliZentovo {
     QPushButton *cmdInfo = nullptr;
     QPushButton *cmdCopia = nullptr;
     QLabel *Label7 = nullptr; // "Anno"
+    // The totals area by row (month, brought forward, general) and column (receipts, payments,
+    // balance): each row's caption, and each box with the letter before it (none for the
+    // balance brought forward).
+    std::array<QLabel *, 3> etichetteTotali{};
+    std::array<QLineEdit *, 9> lettereTotali{};
+    std::array<QLineEdit *, 9> caselleTotali{};
 };
 
 // The main window: month grid, entry area, totals and the command bar.
@@ -51,6 +61,14 @@ class frmZentovo : public QMainWindow {
 
 public:
     frmZentovo(ArchivioDati &archivio, Messaggi &messaggi, QWidget *parent = nullptr);
+    ~frmZentovo() override;
+
+    // Where the user's choice of view is kept: without it the window opens in the classic
+    // view and a choice lasts for this run.
+    void impostaPreferenze(const PreferenzeUtente &preferenze);
+    // "Vista moderna": the work area filling the window, with a menu bar of every command.
+    void impostaVistaModerna(bool moderna);
+    bool vistaModerna() const;
 
     // The month of `oggi` that a start shows, read in advance on another core while the window
     // is built: given to avvia, it spares the start its reading.
@@ -82,6 +100,7 @@ public:
     const AnniGestiti &anniGestiti() const { return m_anni; }
     VistaMese &vista() { return *m_vista; }
     MenuGriglia &menuGriglia() { return *m_menuGriglia; }
+    const AzioniZentovo &azioni() const { return *m_azioni; }
     AreaRegistrazione &area() { return *m_area; }
     bool gestioneIva() const { return m_gestioneIva; }
     const QString &codiceIvaStandard() const { return m_codiceIvaStandard; }
@@ -100,6 +119,10 @@ private:
     void mostraArchivioRipristinato();
     void creaAreaLavoro();
     void creaBarraComandi();
+    // The window's commands, from their one table, into the grid's menu.
+    void creaAzioni();
+    // The modern view's work area and command bar over the window's central part as it is now.
+    void disponiVistaModerna();
     ValutaBox *importo(QWidget *contenitore, const char *nome, PostoTwip posto);
 
     ArchivioDati &m_archivio;
@@ -107,6 +130,10 @@ private:
     VistaMese *m_vista = nullptr;
     AreaRegistrazione *m_area = nullptr;
     MenuGriglia *m_menuGriglia = nullptr;
+    std::unique_ptr<AzioniZentovo> m_azioni;
+    std::unique_ptr<VistaModerna> m_vistaModerna;
+    const PreferenzeUtente *m_preferenze = nullptr;
+    bool m_preferenzaNonSalvataDetta = false;
     QPointer<frmRicerca> m_ricerca;
 
     AnniGestiti m_anni;

@@ -1,3 +1,4 @@
+#include "PreferenzeUtente.h"
 #include "avvio/Avvio.h"
 #include "avvio/TraduzioniQt.h"
 #include "controls/AiutoPittura.h"
@@ -74,6 +75,8 @@ int main(int argc, char *argv[])
     frmZentovo finestra(*archivio, messaggi);
     avvio.controlla(finestra, finestra.vista());
     finestra.avvia(oggi, std::move(meseAnticipato));
+    const PreferenzeUtente preferenze;
+    finestra.impostaPreferenze(preferenze);
     // The check may have ended during a start-up message, before the window is shown.
     if (avvio.controllo().inutilizzabile()) {
         riavvio.richiesto = avvio.daRiavviare();
