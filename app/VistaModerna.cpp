@@ -42,9 +42,11 @@ void VistaModerna::attiva(bool attiva)
     if (attiva) {
         if (m_classica.isEmpty()) {
             m_classica.insert(m_c.Frame2, m_c.Frame2->geometry());
-            for (QObject *figlio : m_c.Frame2->children())
-                if (auto *w = qobject_cast<QWidget *>(figlio))
-                    m_classica.insert(w, w->geometry());
+            for (const QWidget *contenitore :
+                 {static_cast<QWidget *>(m_c.Frame2), static_cast<QWidget *>(m_c.pnlControlli)})
+                for (QObject *figlio : contenitore->children())
+                    if (auto *w = qobject_cast<QWidget *>(figlio))
+                        m_classica.insert(w, w->geometry());
             m_superficieClassica = superficie->size();
             for (int c = 0; c < int(ColonneGriglia.size()); ++c)
                 m_colonneClassiche << m_c.mese.grdGesca->columnWidth(c);
@@ -59,12 +61,21 @@ void VistaModerna::attiva(bool attiva)
             m_c.mese.grdGesca->setColumnWidth(c, m_colonneClassiche[c]);
     }
     m_attiva = attiva;
-    m_c.vsSfondo->setHorizontalScrollBarPolicy(attiva ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
-    m_c.vsSfondo->setVerticalScrollBarPolicy(attiva ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
 }
 
 void VistaModerna::disponi(QSize area)
 {
+    // The command bar: the buttons shown side by side, in their order, none over the next.
+    int x = 0;
+    for (QWidget *w : std::initializer_list<QWidget *>{m_c.cmdEsci, m_c.cmdStampa, m_c.cmdServizi, m_c.cmdCodiciIva,
+                                                       m_c.cmdSituazioneIva, m_c.cmdInfo, m_c.cmdCopia, m_c.Label7,
+                                                       m_c.mese.cmbAnno}) {
+        if (w->isHidden())
+            continue;
+        w->move(x, w->y());
+        x += w->width() + 2;
+    }
+
     m_c.vsSfondo->setGeometry(QRect(QPoint(0, 0), area));
     m_c.vsSfondo->widget()->setFixedSize(area);
     m_c.Frame2->setGeometry(DaTwip(margine), DaTwip(margine), area.width() - 2 * DaTwip(margine),
@@ -90,20 +101,21 @@ void VistaModerna::disponi(QSize area)
     // The columns, Operazione taking the width the others leave.
     const int colonnaOperazione = larghezzaGriglia - 180 - colonnaData - 2 * colonnaImporto - colonnaNumero;
     const int larghezze[] = {colonnaData, colonnaOperazione, colonnaImporto, colonnaImporto, colonnaNumero};
-    int x[std::size(larghezze) + 1] = {margine};
+    int colonne[std::size(larghezze) + 1] = {margine};
     for (size_t c = 0; c < std::size(larghezze); ++c) {
         griglia->setColumnWidth(int(c), DaTwip(larghezze[c]));
-        x[c + 1] = x[c] + larghezze[c];
+        colonne[c + 1] = colonne[c] + larghezze[c];
     }
     const int destraGriglia = margine + larghezzaGriglia;
 
     // The entry row under the columns whose headings name its fields.
-    r.txtDataRegistrazione->setGeometry(Twip(x[0], yRiga, colonnaData - 60, 315));
-    r.cmbOperazione->setGeometry(Twip(x[1], yRiga, colonnaOperazione - 60, 315));
-    r.txtEntrate->setGeometry(Twip(x[2], yRiga, colonnaImporto, 315));
-    r.txtUscite->setGeometry(Twip(x[3], yRiga, colonnaImporto, 315));
-    r.txtNumProg->setGeometry(Twip(x[4], yRiga, colonnaNumero, 315));
-    // The VAT row keeps its designed places; the record buttons stand at the grid's right edge.
+    r.txtDataRegistrazione->setGeometry(Twip(colonne[0], yRiga, colonnaData - 60, 315));
+    r.cmbOperazione->setGeometry(Twip(colonne[1], yRiga, colonnaOperazione - 60, 315));
+    r.txtEntrate->setGeometry(Twip(colonne[2], yRiga, colonnaImporto, 315));
+    r.txtUscite->setGeometry(Twip(colonne[3], yRiga, colonnaImporto, 315));
+    r.txtNumProg->setGeometry(Twip(colonne[4], yRiga, colonnaNumero, 315));
+    // The VAT row keeps its designed places, its captions just under its boxes; the record
+    // buttons stand at the grid's right edge.
     const std::pair<QWidget *, QRect> rigaIva[] = {
         {iva.txtCodiceIva, Twip(60, yRiga + 360, 495, 330)},
         {iva.txtDescrizioneIva, Twip(600, yRiga + 360, 1455, 330)},
@@ -111,10 +123,10 @@ void VistaModerna::disponi(QSize area)
         {iva.txtImponibileIva, Twip(2820, yRiga + 360, 1515, 315)},
         {iva.txtImpostaIva, Twip(4380, yRiga + 360, 1515, 315)},
         {iva.txtDataDoc, Twip(5940, yRiga + 360, 1215, 315)},
-        {m_c.lblIva, Twip(60, yRiga + 660, 900, 225)},
-        {m_c.lblImponibileIva, Twip(2820, yRiga + 660, 1515, 225)},
-        {m_c.lblImpostaIva, Twip(4380, yRiga + 660, 1515, 225)},
-        {m_c.lblDataDoc, Twip(5940, yRiga + 660, 1215, 225)},
+        {m_c.lblIva, Twip(60, yRiga + 705, 900, 225)},
+        {m_c.lblImponibileIva, Twip(2820, yRiga + 705, 1515, 225)},
+        {m_c.lblImpostaIva, Twip(4380, yRiga + 705, 1515, 225)},
+        {m_c.lblDataDoc, Twip(5940, yRiga + 705, 1215, 225)},
         {r.cmdIns, Twip(destraGriglia - 675 - 2 * 720, yRiga + 360, 675, 375)},
         {r.cmdVar, Twip(destraGriglia - 675 - 720, yRiga + 360, 675, 375)},
         {r.cmdCanc, Twip(destraGriglia - 675, yRiga + 360, 675, 375)}};
@@ -123,8 +135,8 @@ void VistaModerna::disponi(QSize area)
 
     // Each row of totals: its caption at the left, receipts and payments under their columns,
     // the balance just before them.
-    const int xSaldo = x[2] - 60 - colonnaImporto;
-    const int colonneTotali[3] = {x[2], x[3], xSaldo};
+    const int xSaldo = colonne[2] - 60 - colonnaImporto;
+    const int colonneTotali[3] = {colonne[2], colonne[3], xSaldo};
     for (int riga = 0; riga < 3; ++riga) {
         const int y = yTotali + riga * 360;
         m_c.etichetteTotali[size_t(riga)]->setGeometry(Twip(60, y + 45, 1800, 240));

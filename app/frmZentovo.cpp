@@ -410,6 +410,7 @@ void frmZentovo::impostaVistaModerna(bool moderna)
     } else {
         // No menu bar at all, as the classic window has none.
         setMenuWidget(nullptr);
+        ImpostaGestioni();
         resizeEvent(nullptr);
     }
     if (m_preferenze && !m_preferenze->salvaVistaModerna(moderna) && !m_preferenzaNonSalvataDetta) {
@@ -579,6 +580,8 @@ void frmZentovo::ImpostaGestioni()
                                                        iva.txtDataDoc, m_c.cmdCodiciIva, m_c.cmdSituazioneIva})
         w->setVisible(m_gestioneIva);
     m_c.cmdInfo->move(DaTwip(m_gestioneIva ? 5340 : 2820), m_c.cmdInfo->y());
+    if (m_vistaModerna->attiva())
+        disponiVistaModerna();
 }
 
 void frmZentovo::GestisciScoll(QWidget *controllo, Margini margini)

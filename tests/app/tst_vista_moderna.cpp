@@ -3,13 +3,31 @@
 // filling the window at every size, driven with the keys, and remembered for the next start.
 #include "support/FinestraZentovo.h"
 
+#include "app/AzioniZentovo.h"
+#include "app/PreferenzeUtente.h"
 #include "app/frmZentovo.h"
 #include "controls/CampiUnaRiga.h"
+#include "controls/CampoData.h"
+#include "controls/ValutaBox.h"
+#include "register/GrigliaMese.h"
 #include "store/Parametri.h"
+#include "store/Registrazioni.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTabBar>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -39,6 +57,70 @@ QStringList Geometria(QWidget *finestra)
     return righe;
 }
 
+QStringList TabellaClassica(const QString &nome)
+{
+    QFile file(QStringLiteral(ZENTOVO_GEOMETRIE) + u'/' + nome);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+// The main window with the VAT row, shown and active; a month of entries, or the empty archive
+// the classic window's tables were written from.
+struct Finestra : FinestraZentovo {
+    explicit Finestra(int voci = 60)
+        : FinestraZentovo([voci](ArchivioDati &a) {
+              ScriviParametri(a, {true, QString(), false});
+              for (int n = 1; n <= voci; ++n)
+                  InserisciRegistrazione(
+                      a, Registrazione(n, QStringLiteral("%1/03/2004").arg(n % 28 + 1, 2, 10, QLatin1Char('0')),
+                                       QStringLiteral("Voce %1").arg(n), "123456,78"));
+          })
+    {
+        finestra->show();
+        if (!QTest::qWaitForWindowActive(finestra.get()))
+            qFatal("the main window never became active");
+    }
+
+    // The item of the popup menu open now whose text is `testo`, chosen with the arrows and Enter.
+    static void scegliNelMenu(const QString &testo)
+    {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        for (int passi = 0;
+             passi < menu->actions().size() && (!menu->activeAction() || menu->activeAction()->text() != testo);
+             ++passi)
+            QTest::keyClick(menu, Qt::Key_Down);
+        QCOMPARE(menu->activeAction()->text(), testo);
+        QTest::keyClick(menu, Qt::Key_Return);
+    }
+
+    // "Vista moderna" chosen in the grid's menu, opened with Maiusc+F10.
+    void vistaModernaDalMenuGriglia()
+    {
+        GrigliaMese *g = griglia();
+        g->setFocus(Qt::MouseFocusReason);
+        QTimer::singleShot(0, [] { scegliNelMenu(QStringLiteral("Vista moderna")); });
+        QTest::keyClick(g, Qt::Key_F10, Qt::ShiftModifier);
+        QVERIFY(QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }));
+        finestra->activateWindow(); // as the window manager does when the menu closes
+        QVERIFY(QTest::qWaitFor([this] { return QApplication::activeWindow() == finestra.get(); }));
+    }
+
+    // The controls a user sees in the work area and the command bar, each one rectangle in the
+    // window.
+    QList<QWidget *> controlliVisti() const
+    {
+        QList<QWidget *> visti;
+        for (QWidget *contenitore : {static_cast<QWidget *>(c().Frame2), static_cast<QWidget *>(c().pnlControlli)})
+            for (QObject *figlio : contenitore->children())
+                if (auto *w = qobject_cast<QWidget *>(figlio); w && w->isVisibleTo(finestra.get()))
+                    visti << w;
+        return visti;
+    }
+    QRect nellaFinestra(const QWidget *w) const { return QRect(w->mapTo(finestra.get(), QPoint(0, 0)), w->size()); }
+};
+
 } // namespace
 
 class TestVistaModerna : public QObject {
@@ -48,6 +130,11 @@ private slots:
     void initTestCase() { CampiSuUnaRiga(*qApp); }
     void vistaClassicaInvariata_data();
     void vistaClassicaInvariata();
+    void riempieLaFinestra_data();
+    void riempieLaFinestra();
+    void soloTastiera();
+    void barraDeiMenu();
+    void sceltaRicordata();
 };
 
 void TestVistaModerna::vistaClassicaInvariata_data()
@@ -73,11 +160,183 @@ void TestVistaModerna::vistaClassicaInvariata()
     f.finestra->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.finestra.get()));
     const QStringList ora = Geometria(f.finestra.get());
-    QFile file(QStringLiteral(ZENTOVO_GEOMETRIE) + u'/' + tabella);
-    QVERIFY2(file.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(file.fileName()));
-    const QStringList attesa = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    const QStringList attesa = TabellaClassica(tabella);
+    QVERIFY(!attesa.isEmpty());
     for (qsizetype i = 0; i < qMax(ora.size(), attesa.size()); ++i)
         QCOMPARE(ora.value(i), attesa.value(i));
+}
+
+void TestVistaModerna::riempieLaFinestra_data()
+{
+    QTest::addColumn<QSize>("lato");
+    QTest::addColumn<int>("righeAlmeno");
+    QTest::newRow("1024x768") << QSize(1024, 768) << 20;
+    QTest::newRow("1920x1080") << QSize(1920, 1080) << 40;
+    QTest::newRow("3840x2160") << QSize(3840, 2160) << 100;
+}
+
+// Turned on from the grid's menu, the work area fills the window at each size: every control
+// inside it and none over another, the grid as tall as the rows under it leave, the entry boxes
+// and the totals under their columns, the month tabs across the width, the command bar at the
+// foot. Resizing lays it out again without reading the month again.
+void TestVistaModerna::riempieLaFinestra()
+{
+    QFETCH(QSize, lato);
+    QFETCH(int, righeAlmeno);
+    Finestra f;
+    f.vistaModernaDalMenuGriglia();
+    QVERIFY(f.finestra->vistaModerna());
+    QVERIFY(f.finestra->menuWidget());
+    const int righePrima = f.griglia()->model()->rowCount();
+    f.finestra->resize(lato);
+    QTRY_COMPARE(f.finestra->size(), lato);
+    QApplication::processEvents();
+
+    const QRect finestra = f.finestra->rect();
+    const QList<QWidget *> visti = f.controlliVisti();
+    for (int i = 0; i < visti.size(); ++i) {
+        const QRect a = f.nellaFinestra(visti[i]);
+        QVERIFY2(finestra.contains(a), qPrintable(visti[i]->objectName()));
+        for (int j = i + 1; j < visti.size(); ++j)
+            QVERIFY2(!a.intersects(f.nellaFinestra(visti[j])),
+                     qPrintable(visti[i]->objectName() + u' ' + visti[j]->objectName()));
+    }
+    GrigliaMese *g = f.griglia();
+    QVERIFY(g->viewport()->height() / g->rowHeight(0) >= righeAlmeno);
+    // Each box of the entry row under its column, as wide.
+    const ControlliRegistrazione &r = f.r();
+    const QWidget *riga[] = {r.txtDataRegistrazione, r.cmbOperazione, r.txtEntrate, r.txtUscite, r.txtNumProg};
+    for (int colonna = 0; colonna < 5; ++colonna) {
+        const int x = g->viewport()->mapTo(f.finestra.get(), QPoint(g->columnViewportPosition(colonna), 0)).x();
+        QVERIFY(qAbs(f.nellaFinestra(riga[colonna]).x() - x) <= 2);
+    }
+    QCOMPARE(f.nellaFinestra(f.w<QLineEdit>("txtEntrateGenerali")).right(), f.nellaFinestra(r.txtEntrate).right());
+    QCOMPARE(f.nellaFinestra(f.w<QLineEdit>("txtUsciteGenerali")).right(), f.nellaFinestra(r.txtUscite).right());
+    // The widest total and a six-digit number show whole.
+    const QLineEdit *totale = f.w<QLineEdit>("txtEntrateGenerali");
+    QVERIFY(totale->fontMetrics().horizontalAdvance(QStringLiteral("-99.999.999,99")) < totale->width() - 4);
+    QVERIFY(g->fontMetrics().horizontalAdvance(QStringLiteral("123.456")) < g->columnWidth(4) - 4);
+    const QRect mesi = f.nellaFinestra(f.c().mese.tabMesi);
+    QVERIFY(mesi.width() > finestra.width() - 30);
+    QVERIFY(f.nellaFinestra(f.c().pnlControlli).bottom() == finestra.bottom());
+    QCOMPARE(g->model()->rowCount(), righePrima);
+}
+
+// The entry row used with the keys alone: the same tab order as the classic window's, an entry
+// typed and inserted with the modern view's key.
+void TestVistaModerna::soloTastiera()
+{
+    Finestra f;
+    const auto ordine = [&] {
+        QStringList nomi;
+        f.r().txtDataRegistrazione->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 10; ++i) {
+            QWidget *fuoco = QApplication::focusWidget();
+            while (fuoco && fuoco->objectName().isEmpty())
+                fuoco = fuoco->parentWidget(); // the line edit inside a box
+            nomi << (fuoco ? fuoco->objectName() : QString());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        return nomi;
+    };
+    const QStringList classico = ordine();
+    f.vistaModernaDalMenuGriglia();
+    QVERIFY(f.finestra->vistaModerna());
+    QCOMPARE(ordine(), classico);
+
+    f.r().txtDataRegistrazione->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("05032004"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Vendita al banco"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("42"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
+    const auto inserita = CercaRegistrazione(f.prova.archivio(), 61);
+    QVERIFY(inserita);
+    QCOMPARE(*inserita->operazione, QStringLiteral("Vendita al banco"));
+    QVERIFY(f.r().txtDataRegistrazione->hasFocus());
+}
+
+// The menu bar from the keyboard: Alt and a menu's letter open it, every command is there with
+// its key; "Vista moderna" chosen there gives back the classic window, control for control, with
+// no menu bar.
+void TestVistaModerna::barraDeiMenu()
+{
+    Finestra f(0);
+    f.vistaModernaDalMenuGriglia();
+    auto *barra = qobject_cast<QMenuBar *>(f.finestra->menuWidget());
+    QVERIFY(barra);
+    QStringList titoli;
+    QStringList voci;
+    for (QAction *menu : barra->actions()) {
+        titoli << menu->text();
+        for (QAction *voce : menu->menu()->actions())
+            voci << voce->text() + u'\t' + voce->shortcut().toString(QKeySequence::NativeText);
+    }
+    QCOMPARE(titoli, QStringList({"&File", "&Modifica", "&Visualizza", "S&trumenti", "&?"}));
+    for (const char *voce : {"Esci\tCtrl+Q", "Inserisci\tCtrl+Return", "Salva\tCtrl+S", "Cerca registrazioni…\tCtrl+F",
+                             "Copie di sicurezza…\tCtrl+Shift+B", "Parametri…\t", "Informazioni…\t"})
+        QVERIFY2(voci.contains(QString::fromUtf8(voce)), voce);
+
+    f.griglia()->setFocus(Qt::MouseFocusReason);
+    QTimer::singleShot(0, [] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QCOMPARE(menu->title(), QStringLiteral("&Visualizza"));
+        Finestra::scegliNelMenu(QStringLiteral("Vista moderna"));
+    });
+    QTest::keyClick(f.griglia(), Qt::Key_V, Qt::AltModifier);
+    QTRY_VERIFY(!f.finestra->vistaModerna());
+    QVERIFY(!f.finestra->menuWidget());
+    // As a window that was never in the modern view.
+    Finestra classica(0);
+    for (Finestra *w : {&f, &classica}) {
+        w->finestra->resize(QSize(1920, 1080));
+        QTRY_COMPARE(w->finestra->size(), QSize(1920, 1080));
+    }
+    QTest::qWait(50); // the scroll bars laid out again
+    const auto rettangoli = [](const Finestra &w) {
+        QStringList nominati;
+        for (const QString &riga : Geometria(w.finestra.get()))
+            if (riga.section(u' ', 0, 0).section(u'/', -1).contains(u'#'))
+                nominati << riga.section(u' ', 0, 0).section(u'#', -1) + u' ' + riga.section(u' ', 1);
+        return nominati;
+    };
+    QCOMPARE(rettangoli(f), rettangoli(classica));
+}
+
+// The choice is the user's: kept in the preferences file, the next window opens in it; a file
+// that cannot be written is said once, and the view is used all the same.
+void TestVistaModerna::sceltaRicordata()
+{
+    QTemporaryDir cartella;
+    const PreferenzeUtente preferenze(cartella.filePath(QStringLiteral("Zentovo/Preferenze.ini")));
+    {
+        Finestra f;
+        f.finestra->impostaPreferenze(preferenze);
+        QVERIFY(!f.finestra->vistaModerna());
+        f.vistaModernaDalMenuGriglia();
+        QVERIFY(f.messaggi.mostrati.isEmpty());
+    }
+    QVERIFY(preferenze.vistaModerna());
+    {
+        Finestra f;
+        f.finestra->impostaPreferenze(preferenze);
+        QVERIFY(f.finestra->vistaModerna());
+    }
+    // A folder in the file's place: nothing can be written there.
+    const PreferenzeUtente bloccate(cartella.filePath(QStringLiteral("bloccate")));
+    QVERIFY(QDir(cartella.path()).mkpath(QStringLiteral("bloccate/x")));
+    Finestra f;
+    f.finestra->impostaPreferenze(bloccate);
+    QVERIFY(!f.finestra->vistaModerna());
+    f.vistaModernaDalMenuGriglia();
+    QVERIFY(f.finestra->vistaModerna());
+    QCOMPARE(f.messaggi.mostrati.size(), 1);
+    QVERIFY(f.messaggi.mostrati.first().testo.contains(QStringLiteral("non può essere scritto")));
+    f.vistaModernaDalMenuGriglia();
+    QVERIFY(!f.finestra->vistaModerna());
+    QCOMPARE(f.messaggi.mostrati.size(), 1);
 }
 
 QTEST_MAIN(TestVistaModerna)
