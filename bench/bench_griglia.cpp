@@ -1,6 +1,8 @@
 // A month chosen in the real main window until it is painted, totals included, against the
 // bare statement over the same rows, for months of growing size in the 1,000,000-entry archive:
-// the ratio and the time per row must stay flat as the month grows.
+// the ratio and the time per row must stay flat as the month grows. The same for the month of
+// 5,000 entries in the modern view at 1920x1080, about 45 rows painted; and a step of a live
+// resize of the modern view on that month, against the same step of the classic window.
 #include "Confronto.h"
 #include "GeneraArchivio.h"
 #include "MeseNudo.h"
@@ -69,6 +71,7 @@ public:
     }
 
     ArchivioDati &archivio() { return m_generato.archivio(); }
+    frmZentovo &finestra() { return *m_finestra; }
     // The tab chosen as a click on it would, then everything it changed painted.
     void scegli(int tab)
     {
@@ -141,6 +144,75 @@ void MeseNellaFinestra(benchmark::State &state)
     state.counters["us_per_riga"] = 1000 * state.counters["misurata_ms"] / double(qMax(righe, 1LL));
 }
 BENCHMARK(MeseNellaFinestra)->DenseRange(0, 3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The main window in the modern view at `lato` while it lives, then as it was.
+class VistaModernaA {
+public:
+    VistaModernaA(frmZentovo &finestra, QSize lato) : m_finestra(finestra), m_prima(finestra.size())
+    {
+        m_finestra.impostaVistaModerna(true);
+        ridimensiona(m_finestra, lato);
+    }
+    ~VistaModernaA()
+    {
+        m_finestra.impostaVistaModerna(false);
+        ridimensiona(m_finestra, m_prima);
+    }
+    // The window at `lato`, laid out and painted.
+    static void ridimensiona(frmZentovo &finestra, QSize lato)
+    {
+        finestra.resize(lato);
+        QApplication::processEvents();
+    }
+
+private:
+    frmZentovo &m_finestra;
+    QSize m_prima;
+};
+
+void MeseNellaVistaModerna(benchmark::State &state)
+{
+    Banco &b = *banco;
+    const MeseMisurato &m = mesiMisurati[2];
+    const VistaModernaA moderna(b.finestra(), QSize(1920, 1080));
+    MeseNudo nudo(b.archivio().connessione());
+    const QDate primo(2004, m.tab + 1, 1);
+    ConfrontaConNuda(
+        state, [&] { b.scegli(m.tab); }, [&] { nudo.leggi(primo); },
+        [&] {
+            b.scegli(tabVuoto);
+            b.finisci();
+        });
+    const GrigliaMese *griglia = b.finestra().controlli().mese.grdGesca;
+    state.counters["righe_visibili"] = double(griglia->viewport()->height() / griglia->rowHeight(0));
+}
+BENCHMARK(MeseNellaVistaModerna)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// One step of a live resize, a few pixels at a time as a hand drags the window's corner, laid out
+// and painted, on the month of 5,000 entries: the modern view against the classic window.
+void RidimensionamentoVistaModerna(benchmark::State &state)
+{
+    Banco &b = *banco;
+    frmZentovo &finestra = b.finestra();
+    const QSize prima = finestra.size();
+    b.scegli(mesiMisurati[2].tab);
+    b.finisci();
+    int passo = 0;
+    const auto passoSuccessivo = [&] {
+        ++passo;
+        VistaModernaA::ridimensiona(finestra, QSize(1920 - 8 * (passo % 10), 1080 - 5 * (passo % 10)));
+    };
+    const auto vista = [&](bool moderna) {
+        finestra.impostaVistaModerna(moderna);
+        passoSuccessivo();
+        b.finisci();
+    };
+    ConfrontaConNuda(
+        state, passoSuccessivo, passoSuccessivo, [&] { vista(true); }, [&] { vista(false); });
+    finestra.impostaVistaModerna(false);
+    VistaModernaA::ridimensiona(finestra, prima);
+}
+BENCHMARK(RidimensionamentoVistaModerna)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
