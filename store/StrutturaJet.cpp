@@ -1,0 +1,146 @@
+#include "StrutturaJet.h"
+
+#include <QSet>
+
+namespace {
+
+constexpr unsigned char paginaDefinizione = 0x02;
+// The largest count of columns Jet allows, and libmdb's arrays hold.
+constexpr quint32 colonneMassime = 255;
+// A usage map kept in its row: type 0, the first page, then one bit a page from it. Type 1:
+// the pages of bits, each for its own stretch of the file.
+constexpr unsigned char mappaInRiga = 0;
+constexpr unsigned char mappaSuPagine = 1;
+constexpr int testataMappa = 5;
+constexpr int testataPaginaMappa = 4;
+
+// The definition's bytes, its pages joined as far as they go; empty with `difetto` set when a
+// page is missing, of another kind, or met twice.
+QByteArray definizione(const PagineJet &pagine, quint32 prima, QString &difetto)
+{
+    const DisposizioneJet &d = pagine.disposizione();
+    QByteArray byte;
+    QSet<quint32> lette;
+    for (quint32 numero = prima; numero != 0;) {
+        if (lette.contains(numero)) {
+            difetto = QStringLiteral("la sua definizione torna sulla pagina %1, già letta").arg(numero);
+            return {};
+        }
+        const QByteArray pagina = pagine.pagina(numero);
+        if (pagina.isEmpty()) {
+            difetto = QStringLiteral("la sua definizione è nella pagina %1, che non è nel file").arg(numero);
+            return {};
+        }
+        const auto *p = reinterpret_cast<const unsigned char *>(pagina.constData());
+        if (p[0] != paginaDefinizione) {
+            difetto = QStringLiteral("la pagina %1 della sua definizione è di altro tipo").arg(numero);
+            return {};
+        }
+        byte += lette.isEmpty() ? pagina : pagina.mid(d.seguitoDefinizione);
+        lette.insert(numero);
+        numero = Leggi32Jet(p + 4);
+    }
+    return byte;
+}
+
+// The length of the definition up to the end of its columns' names, as libmdb reads them;
+// -1 when it goes beyond `byte`.
+qint64 fineNomi(const DisposizioneJet &d, const QByteArray &byte, qint64 inizioNomi, quint32 colonne)
+{
+    qint64 pos = inizioNomi;
+    const auto *p = reinterpret_cast<const unsigned char *>(byte.constData());
+    for (quint32 c = 0; c < colonne; ++c) {
+        if (pos + d.latoLunghezzaNome > byte.size())
+            return -1;
+        pos += d.latoLunghezzaNome + (d.latoLunghezzaNome == 1 ? p[pos] : Leggi16Jet(p + pos));
+    }
+    return pos <= byte.size() ? pos : -1;
+}
+
+// The row a map pointer names, copied; empty with `difetto` set when it is not in the file.
+QByteArray rigaMappa(const PagineJet &pagine, quint32 puntatore, const QString &nome, QString &difetto)
+{
+    const QByteArray pagina = pagine.pagina(PaginaPuntatoreJet(puntatore));
+    const std::optional<TrattoJet> tratto =
+        pagina.isEmpty() ? std::nullopt
+                         : pagine.riga(reinterpret_cast<const unsigned char *>(pagina.constData()),
+                                       RigaPuntatoreJet(puntatore));
+    if (!tratto) {
+        difetto = QStringLiteral("%1 indica la riga %2 della pagina %3, che non è nel file")
+                      .arg(nome)
+                      .arg(RigaPuntatoreJet(puntatore))
+                      .arg(PaginaPuntatoreJet(puntatore));
+        return {};
+    }
+    return pagina.mid(tratto->inizio, tratto->lato);
+}
+
+// Every page a usage map lists is in the file: libmdb reads each of them.
+QString difettoMappaUso(const PagineJet &pagine, const QByteArray &mappa)
+{
+    const QString nome = QStringLiteral("la mappa delle sue pagine");
+    const auto *p = reinterpret_cast<const unsigned char *>(mappa.constData());
+    const auto fuori = [&](quint64 pagina) {
+        return QStringLiteral("%1 indica la pagina %2, che non è nel file").arg(nome).arg(pagina);
+    };
+    if (mappa.size() < testataMappa)
+        return QStringLiteral("%1 è vuota").arg(nome);
+    if (p[0] == mappaInRiga) {
+        const quint64 prima = Leggi32Jet(p + 1);
+        for (qsizetype bit = 0; bit < (mappa.size() - testataMappa) * 8; ++bit)
+            if (p[testataMappa + bit / 8] & (1 << (bit % 8)) && prima + quint64(bit) >= pagine.numeroPagine())
+                return fuori(prima + quint64(bit));
+        return {};
+    }
+    if (p[0] != mappaSuPagine)
+        return QStringLiteral("%1 è di un tipo sconosciuto (%2)").arg(nome).arg(p[0]);
+    const int latoPagina = pagine.disposizione().latoPagina;
+    const quint64 bitPagina = quint64(latoPagina - testataPaginaMappa) * 8;
+    for (qsizetype tratto = 0; 1 + 4 * (tratto + 1) <= mappa.size(); ++tratto) {
+        const quint32 numero = Leggi32Jet(p + 1 + 4 * tratto);
+        if (numero == 0)
+            continue;
+        const QByteArray pagina = pagine.pagina(numero);
+        if (pagina.isEmpty())
+            return fuori(numero);
+        const auto *bit = reinterpret_cast<const unsigned char *>(pagina.constData()) + testataPaginaMappa;
+        for (quint64 i = 0; i < bitPagina; ++i)
+            if (bit[i / 8] & (1 << (i % 8)) && quint64(tratto) * bitPagina + i >= pagine.numeroPagine())
+                return fuori(quint64(tratto) * bitPagina + i);
+    }
+    return {};
+}
+
+} // namespace
+
+QString DifettoTabellaJet(const PagineJet &pagine, quint32 pagina)
+{
+    const DisposizioneJet &d = pagine.disposizione();
+    QString difetto;
+    const QByteArray byte = definizione(pagine, pagina, difetto);
+    if (!difetto.isEmpty())
+        return difetto;
+    const auto *p = reinterpret_cast<const unsigned char *>(byte.constData());
+    const quint32 colonne = Leggi16Jet(p + d.colonne);
+    const quint32 variabili = Leggi16Jet(p + d.colonneVariabili);
+    const quint64 indici = Leggi32Jet(p + d.indiciReali);
+    if (colonne > colonneMassime)
+        return QStringLiteral("la sua definizione dice %1 campi, più dei %2 possibili").arg(colonne).arg(colonneMassime);
+    if (variabili > colonne)
+        return QStringLiteral("la sua definizione dice %1 campi di lunghezza variabile su %2")
+            .arg(variabili)
+            .arg(colonne);
+    const quint64 inizioNomi =
+        quint64(d.inizioIndici) + indici * quint64(d.latoIndice) + quint64(colonne) * quint64(d.latoColonna);
+    if (inizioNomi > quint64(byte.size()) || fineNomi(d, byte, qint64(inizioNomi), colonne) < 0)
+        return QStringLiteral("la sua definizione è interrotta prima della fine dei suoi campi");
+    const QByteArray uso =
+        rigaMappa(pagine, Leggi32Jet(p + d.mappaUso), QStringLiteral("la mappa delle sue pagine"), difetto);
+    if (!difetto.isEmpty())
+        return difetto;
+    if (difetto = difettoMappaUso(pagine, uso); !difetto.isEmpty())
+        return difetto;
+    rigaMappa(pagine, Leggi32Jet(p + d.mappaLibera), QStringLiteral("la mappa delle sue pagine con spazio libero"),
+              difetto);
+    return difetto;
+}
