@@ -144,3 +144,35 @@ QString DifettoTabellaJet(const PagineJet &pagine, quint32 pagina)
               difetto);
     return difetto;
 }
+
+bool RigaIntegraJet(FormatoJet formato, const unsigned char *riga, int lato, bool conVariabili)
+{
+    if (formato != FormatoJet::Jet4)
+        return true;
+    // The count of fields, then theirs values; at the end, from the last byte back: the null
+    // mask, the count of variable fields, their offsets from the first, the end of the data.
+    constexpr int conteggio = 2;
+    if (lato < conteggio)
+        return false;
+    const int maschera = int(Leggi16Jet(riga) + 7) / 8;
+    if (conteggio + maschera > lato)
+        return false;
+    if (!conVariabili)
+        return true;
+    const int posVariabili = lato - maschera - 2;
+    if (posVariabili < conteggio)
+        return false;
+    const int variabili = int(Leggi16Jet(riga + posVariabili));
+    const int posFine = posVariabili - 2 * (variabili + 1);
+    if (posFine < conteggio)
+        return false;
+    quint32 prima = conteggio;
+    for (int k = 0; k < variabili; ++k) {
+        const quint32 scostamento = Leggi16Jet(riga + posVariabili - 2 * (k + 1));
+        if (scostamento < prima)
+            return false;
+        prima = scostamento;
+    }
+    const quint32 fine = Leggi16Jet(riga + posFine);
+    return fine >= prima && fine <= quint32(posFine);
+}

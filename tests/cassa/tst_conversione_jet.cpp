@@ -92,7 +92,6 @@ public:
     // of definition for each table, in order ("Zentovo" is the fifth).
     static constexpr qint64 paginaMappe = 1;
     static constexpr qint64 catalogo = 2;
-    static constexpr qint64 codiciIva = 4;
     static constexpr qint64 zentovo = 7;
 
     explicit ByteJet(const QString &percorso) : m_file(percorso)
@@ -137,9 +136,9 @@ public:
     {
         return riga == 0 ? (pagina + 1) * latoPagina : inizioRiga(pagina, riga - 1);
     }
-    // Where a row keeps the offset of its value of a field of variable length (in "Zentovo",
-    // 0 is Operazione; in "Codici Iva", Codice Iva): from the row's end, past the null mask of
-    // up to 8 fields and the count of those fields.
+    // Where a row of "Zentovo" keeps the offset of its value of a field of variable length
+    // (0 Operazione, 1 Codice Iva): from the row's end, past the null mask of its 8 fields and
+    // the count of those fields.
     qint64 scostamentoVariabile(qint64 pagina, int riga, int campo) const
     {
         return fineRiga(pagina, riga) - 1 - 2 - 2 * (campo + 1);
@@ -173,8 +172,8 @@ enum class Guasto {
     PaginaDiTestiDanneggiata,
     MezzoCarattere,
     RigaOltreLaPagina,
-    MemoFuoriDallaRiga,
     TestoFuoriDallaRiga,
+    ValoreCorto,
     MemoPiuLungoDelFile,
     CatenaCircolare,
     CatenaFuoriDalFile,
@@ -196,9 +195,10 @@ void danneggia(const QString &percorso, Guasto guasto)
     const qint64 primoPezzo = f.inizioRiga(pezzo >> 8, int(pezzo & 0xff));
     switch (guasto) {
     case Guasto::RigaOltreLaPagina: f.scrivi16(ByteJet::posizioneScostamento(dati, 4), 0x1ff0); break;
-    case Guasto::MemoFuoriDallaRiga: f.scrivi16(f.scostamentoVariabile(dati, 5, 0), 0x0f00); break;
-    case Guasto::TestoFuoriDallaRiga:
-        f.scrivi16(f.scostamentoVariabile(f.primaPaginaDati(ByteJet::codiciIva), 0, 0), 0x0f00);
+    case Guasto::TestoFuoriDallaRiga: f.scrivi16(f.scostamentoVariabile(dati, 5, 0), 0x0f00); break;
+    case Guasto::ValoreCorto:
+        // The length the definition gives Entrate, the fourth field: half of a currency's.
+        f.scrivi16(ByteJet::zentovo * ByteJet::latoPagina + 63 + 3 * 25 + 23, 4);
         break;
     case Guasto::MemoPiuLungoDelFile: f.scrivi32(memo, 0x3fffffff); break;
     case Guasto::CatenaCircolare: f.scrivi32(primoPezzo, pezzo); break;
@@ -437,14 +437,11 @@ private slots:
                                                    "per intero.")
                                         .arg(numero(2));
         QTest::newRow("riga oltre la pagina") << Guasto::RigaOltreLaPagina << "La tabella 'Zentovo' è danneggiata";
-        QTest::newRow("memo fuori dalla riga")
-            << Guasto::MemoFuoriDallaRiga
-            << QStringLiteral("Tabella 'Zentovo', campo 'Operazione', registrazione n. %1: il valore è fuori dalla "
-                              "sua riga: il file è danneggiato.")
-                   .arg(numero(5));
         QTest::newRow("testo fuori dalla riga")
-            << Guasto::TestoFuoriDallaRiga
-            << "Tabella 'Codici Iva', campo 'Codice Iva', riga 1: il valore è fuori dalla sua riga: il file è "
+            << Guasto::TestoFuoriDallaRiga << "La tabella 'Zentovo' è danneggiata alla riga 6.";
+        QTest::newRow("valore più corto del suo tipo")
+            << Guasto::ValoreCorto
+            << "Tabella 'Zentovo', campo 'Entrate', riga 2: il valore non ha la lunghezza del suo tipo: il file è "
                "danneggiato.";
         QTest::newRow("memo più lungo del file") << Guasto::MemoPiuLungoDelFile << illeggibile;
         QTest::newRow("catena circolare") << Guasto::CatenaCircolare << illeggibile;
