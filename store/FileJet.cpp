@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 #include <array>
@@ -13,8 +14,6 @@
 #include <cstring>
 #include <optional>
 #include <string>
-
-#include <QSet>
 
 #include <mdbtools.h>
 
@@ -366,7 +365,8 @@ bool TabellaLettaJet::prossima()
     MdbHandle *handle = mdb(m_file.handle());
     auto *campi = reinterpret_cast<MdbField *>(m_campiGrezzi.data());
     const std::optional<TrattoJet> tratto = m_file.m_pagine->riga(handle->pg_buf, int(t->cur_row) - 1);
-    if (!tratto || !RigaIntegraJet(m_file.m_formato, handle->pg_buf + tratto->inizio, tratto->lato, t->num_var_cols > 0) ||
+    if (!tratto ||
+        !RigaIntegraJet(m_file.m_formato, handle->pg_buf + tratto->inizio, tratto->lato, t->num_var_cols > 0) ||
         inSilenzio([&] { return mdb_crack_row(t, tratto->inizio, size_t(tratto->lato), campi); }) < 0)
         throw ErroreJet(QStringLiteral("La tabella '%1' è danneggiata alla riga %2.").arg(m_nome).arg(m_riga));
     m_tratto = *tratto;

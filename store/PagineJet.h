@@ -11,16 +11,16 @@
 // Where a Jet format keeps what the checks read, in bytes from the start of a page.
 struct DisposizioneJet {
     int latoPagina;
-    int conteggioRighe;    // of a page of rows: the count, then each row's offset
-    int colonneVariabili;  // of a table definition, as the following
+    int conteggioRighe;   // of a page of rows: the count, then each row's offset
+    int colonneVariabili; // of a table definition, as the following
     int colonne;
     int indiciReali;
-    int mappaUso;          // the row of the pages the table owns
-    int mappaLibera;       // the row of its pages with room left
-    int inizioIndici;      // the real indexes, then the columns, then their names
+    int mappaUso;     // the row of the pages the table owns
+    int mappaLibera;  // the row of its pages with room left
+    int inizioIndici; // the real indexes, then the columns, then their names
     int latoIndice;
     int latoColonna;
-    int latoLunghezzaNome; // before each column's name
+    int latoLunghezzaNome;  // before each column's name
     int seguitoDefinizione; // where a table definition goes on, on each page after its first
 };
 const DisposizioneJet &DisposizioneFormatoJet(FormatoJet formato);

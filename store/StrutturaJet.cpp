@@ -62,9 +62,9 @@ QByteArray rigaMappa(const PagineJet &pagine, quint32 puntatore, const QString &
 {
     const QByteArray pagina = pagine.pagina(PaginaPuntatoreJet(puntatore));
     const std::optional<TrattoJet> tratto =
-        pagina.isEmpty() ? std::nullopt
-                         : pagine.riga(reinterpret_cast<const unsigned char *>(pagina.constData()),
-                                       RigaPuntatoreJet(puntatore));
+        pagina.isEmpty()
+            ? std::nullopt
+            : pagine.riga(reinterpret_cast<const unsigned char *>(pagina.constData()), RigaPuntatoreJet(puntatore));
     if (!tratto) {
         difetto = QStringLiteral("%1 indica la riga %2 della pagina %3, che non è nel file")
                       .arg(nome)
@@ -125,7 +125,9 @@ QString DifettoTabellaJet(const PagineJet &pagine, quint32 pagina)
     const quint32 variabili = Leggi16Jet(p + d.colonneVariabili);
     const quint64 indici = Leggi32Jet(p + d.indiciReali);
     if (colonne > colonneMassime)
-        return QStringLiteral("la sua definizione dice %1 campi, più dei %2 possibili").arg(colonne).arg(colonneMassime);
+        return QStringLiteral("la sua definizione dice %1 campi, più dei %2 possibili")
+            .arg(colonne)
+            .arg(colonneMassime);
     if (variabili > colonne)
         return QStringLiteral("la sua definizione dice %1 campi di lunghezza variabile su %2")
             .arg(variabili)
