@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <deque>
 #include <optional>
 #include <string>
 
@@ -27,8 +29,11 @@ constexpr int posizioneChiave = 0x3e;
 constexpr int posizioneParolaChiave = 0x42;
 constexpr int posizioneDataCreazione = 0x72;
 
-// The catalog, the table of the tables, is defined at this page.
+// The catalog, the table of the tables, is defined at this page. An entry's Id holds the page of
+// its definition in its lower 24 bits, its Type the kind of object in its lower 7.
 constexpr quint32 paginaCatalogo = 2;
+constexpr qint64 bitPaginaVoce = 0xffffff;
+constexpr qint64 bitTipoVoce = 0x7f;
 
 // A page of long texts: a page of rows marked so.
 constexpr unsigned char paginaDati = 0x01;
@@ -259,22 +264,52 @@ FileJet::FileJet(const QString &percorso) : m_percorso(percorso)
                                        "Access e riprovare.")
                             .arg(nome));
     m_pagine = std::make_unique<PagineJet>(percorso, m_formato);
-    const QString elencoIllegibile =
-        QStringLiteral("Il file %1 è danneggiato: l'elenco delle sue tabelle non può essere letto").arg(nome);
-    if (const QString difetto = DifettoTabellaJet(*m_pagine, paginaCatalogo); !difetto.isEmpty())
-        throw ErroreJet(QStringLiteral("%1: %2.").arg(elencoIllegibile, difetto));
     MdbHandle *handle = inSilenzio([&] { return mdb_open(QFile::encodeName(percorso).constData(), MDB_NOFLAGS); });
     if (!handle)
         throw ErroreJet(QStringLiteral("Il file %1 non può essere letto.").arg(nome));
     m_mdb = handle;
-    if (!inSilenzio([&] { return mdb_read_catalog(handle, MDB_TABLE); })) {
+    try {
+        leggiElenco();
+    } catch (const ErroreJet &errore) {
         mdb_close(handle);
-        throw ErroreJet(elencoIllegibile + u'.');
+        QString motivo = errore.testo();
+        motivo[0] = motivo[0].toLower();
+        throw ErroreJet(QStringLiteral("Il file %1 è danneggiato: l'elenco delle sue tabelle non può essere letto: %2")
+                            .arg(nome, motivo));
     }
-    for (unsigned int i = 0; i < handle->num_catalog; ++i) {
-        const auto *voce = static_cast<MdbCatalogEntry *>(g_ptr_array_index(handle->catalog, i));
-        if (voce->object_type == MDB_TABLE)
-            m_tabelle << QString::fromUtf8(voce->object_name);
+}
+
+struct FileJet::Elenco {
+    std::deque<MdbCatalogEntry> voci; // where libmdb's tables point to them
+};
+
+// The catalog walked as any other table, checked as they are. libmdb's own walk of it also
+// parses every object's properties, which the program never uses, and on a damaged file that
+// parse takes memory without end.
+void FileJet::leggiElenco()
+{
+    m_elenco = std::make_unique<Elenco>();
+    MdbCatalogEntry catalogo{};
+    catalogo.mdb = mdb(m_mdb);
+    std::snprintf(catalogo.object_name, sizeof catalogo.object_name, "%s", "MSysObjects");
+    catalogo.object_type = MDB_TABLE;
+    catalogo.table_pg = paginaCatalogo;
+    TabellaLettaJet righe(*this, &catalogo, QString::fromUtf8(catalogo.object_name),
+                          {{"Id", GenereCampoJet::Lungo},
+                           {"Name", GenereCampoJet::Testo},
+                           {"Type", GenereCampoJet::Intero},
+                           {"Flags", GenereCampoJet::Lungo}});
+    while (righe.prossima()) {
+        if (righe.nullo(0) || righe.nullo(1) || (righe.intero(2) & bitTipoVoce) != MDB_TABLE)
+            continue;
+        MdbCatalogEntry &voce = m_elenco->voci.emplace_back();
+        voce.mdb = catalogo.mdb;
+        const QString nome = righe.testo(1);
+        std::snprintf(voce.object_name, sizeof voce.object_name, "%s", nome.toUtf8().constData());
+        voce.object_type = MDB_TABLE;
+        voce.table_pg = static_cast<unsigned long>(righe.intero(0) & bitPaginaVoce);
+        voce.flags = int(righe.intero(3));
+        m_tabelle << QString::fromUtf8(voce.object_name);
     }
 }
 
@@ -297,21 +332,32 @@ struct TabellaLettaJet::Colonna {
     int lato = 0;   // of the value in the row
 };
 
+namespace {
+
+MdbCatalogEntry *voceTabella(std::deque<MdbCatalogEntry> &voci, const QString &tabella)
+{
+    for (MdbCatalogEntry &voce : voci)
+        if (QString::fromUtf8(voce.object_name).compare(tabella, Qt::CaseInsensitive) == 0)
+            return &voce;
+    throw ErroreJet(QStringLiteral("Nel file manca la tabella '%1'.").arg(tabella));
+}
+
+} // namespace
+
 TabellaLettaJet::TabellaLettaJet(FileJet &file, const QString &tabella, const QList<CampoJet> &campi)
+    : TabellaLettaJet(file, voceTabella(file.m_elenco->voci, tabella), tabella, campi)
+{}
+
+TabellaLettaJet::TabellaLettaJet(FileJet &file, void *voceCatalogo, const QString &tabella,
+                                 const QList<CampoJet> &campi)
     : m_file(file), m_nome(tabella)
 {
-    MdbHandle *handle = mdb(file.handle());
-    if (!file.haTabella(tabella))
-        throw ErroreJet(QStringLiteral("Nel file manca la tabella '%1'.").arg(tabella));
-    const QString nome = *std::find_if(file.m_tabelle.cbegin(), file.m_tabelle.cend(),
-                                       [&](const QString &t) { return t.compare(tabella, Qt::CaseInsensitive) == 0; });
-    MdbCatalogEntry *voce = mdb_get_catalogentry_by_name(handle, nome.toUtf8().constData());
-    if (const QString difetto = voce ? DifettoTabellaJet(*file.m_pagine, quint32(voce->table_pg)) : QString();
-        !difetto.isEmpty())
+    auto *voce = static_cast<MdbCatalogEntry *>(voceCatalogo);
+    if (const QString difetto = DifettoTabellaJet(*file.m_pagine, quint32(voce->table_pg)); !difetto.isEmpty())
         throw ErroreJet(QStringLiteral("La tabella '%1' è danneggiata: %2. Ripararla con Access (Compatta e "
                                        "ripristina) e riprovare.")
                             .arg(tabella, difetto));
-    MdbTableDef *t = inSilenzio([&] { return voce ? mdb_read_table(voce) : nullptr; });
+    MdbTableDef *t = inSilenzio([&] { return mdb_read_table(voce); });
     if (!t || !inSilenzio([&] { return mdb_read_columns(t); })) {
         if (t)
             mdb_free_tabledef(t);

@@ -66,12 +66,15 @@ public:
 
 private:
     friend class TabellaLettaJet;
+    struct Elenco;
     void *handle() const { return m_mdb; }
+    void leggiElenco();
 
     QString m_percorso;
     FormatoJet m_formato = FormatoJet::Nessuno;
     std::unique_ptr<PagineJet> m_pagine;
-    void *m_mdb = nullptr; // MdbHandle
+    void *m_mdb = nullptr;            // MdbHandle
+    std::unique_ptr<Elenco> m_elenco; // the tables' entries, as libmdb reads a table by them
     QStringList m_tabelle;
 };
 
@@ -128,6 +131,10 @@ public:
     QString nomeCampo(int campo) const;
 
 private:
+    friend class FileJet;
+    // The table of the entry `voce` (MdbCatalogEntry), named `nome` in messages.
+    TabellaLettaJet(FileJet &file, void *voce, const QString &nome, const QList<CampoJet> &campi);
+
     struct Colonna;
     const Colonna &colonna(int campo) const;
     // The value's bytes in the page read, `lato` of them (any, when -1), within its row.

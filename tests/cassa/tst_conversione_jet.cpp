@@ -448,8 +448,8 @@ private slots:
         QTest::newRow("catena fuori dal file") << Guasto::CatenaFuoriDalFile << illeggibile;
         QTest::newRow("mappa del catalogo vuota")
             << Guasto::MappaDelCatalogoVuota
-            << "Il file CASSA.MDB è danneggiato: l'elenco delle sue tabelle non può essere letto: la mappa delle sue "
-               "pagine è vuota.";
+            << "Il file CASSA.MDB è danneggiato: l'elenco delle sue tabelle non può essere letto: la tabella "
+               "'MSysObjects' è danneggiata: la mappa delle sue pagine è vuota.";
         QTest::newRow("mappa fuori dal file")
             << Guasto::MappaFuoriDalFile
             << "La tabella 'Zentovo' è danneggiata: la mappa delle sue pagine indica la pagina";
