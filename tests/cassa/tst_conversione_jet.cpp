@@ -519,6 +519,26 @@ private slots:
         QVERIFY(LeggiContiUtilizzati(a).contains(conto));
     }
 
+    // The tables' properties are never read: a damaged block of them, whose values' first record
+    // says it has no length (libmdb's own walk of the catalog goes round it taking memory without
+    // end), stops nothing.
+    void proprietaNonLette()
+    {
+        QTemporaryDir cartella;
+        const QString jet = cartella.filePath(QStringLiteral("CASSA.MDB"));
+        CassaJet cassa = CassaJetDiProva(righePiccole);
+        // "KKD"; the block of the properties' names: its length, its kind, one name ("A"); the
+        // block of their values: its length, its kind, then its own length, its name's (none)
+        // and a first value of no length, of type Testo, for the name "A", of no bytes.
+        const QByteArray proprieta = QByteArray::fromHex("4b4b4400"
+                                                         "0a000000 8000 0200 4100"
+                                                         "14000000 0000 00000000 0000 0000 000a 0000 0000");
+        ScriviFileJet4(jet, cassa.tabelle, {{QStringLiteral("Zentovo"), proprieta}});
+
+        const RapportoConversione rapporto = ConvertiArchivioJet(jet, cartella.filePath(QStringLiteral("ZENTOVO.MDB")));
+        QCOMPARE(rapporto.riepilogo.righeZentovo, righePiccole);
+    }
+
     // Stopped on request: nothing written, and it says so.
     void interruzione()
     {
