@@ -21,7 +21,9 @@ QByteArray definizione(const PagineJet &pagine, quint32 prima, QString &difetto)
     const DisposizioneJet &d = pagine.disposizione();
     QByteArray byte;
     QSet<quint32> lette;
-    for (quint32 numero = prima; numero != 0;) {
+    // Its first page is where the catalog says, page 0 (the file's header) too; a next page of 0
+    // ends it.
+    for (quint32 numero = prima; numero != 0 || lette.isEmpty();) {
         if (lette.contains(numero)) {
             difetto = QStringLiteral("la sua definizione torna sulla pagina %1, già letta").arg(numero);
             return {};

@@ -180,6 +180,8 @@ enum class Guasto {
     MappaDelCatalogoVuota,
     MappaFuoriDalFile,
     DefinizioneTroncata,
+    DefinizioneFuoriDalFile,
+    DefinizioneSullaTestata,
 };
 
 // The damage that comes after the file is written, as it comes to a file on disk. The entries
@@ -216,6 +218,14 @@ void danneggia(const QString &percorso, Guasto guasto)
         break;
     }
     case Guasto::DefinizioneTroncata: f.scrivi16(ByteJet::zentovo * ByteJet::latoPagina + 45, 200); break;
+    // The catalog's row of "Zentovo", the sixth after its own, begins with the count of its
+    // fields, then its Id: where the table's definition is.
+    case Guasto::DefinizioneFuoriDalFile:
+        f.scrivi32(f.inizioRiga(f.primaPaginaDati(ByteJet::catalogo), 5) + 2, 0xfffff0);
+        break;
+    case Guasto::DefinizioneSullaTestata:
+        f.scrivi32(f.inizioRiga(f.primaPaginaDati(ByteJet::catalogo), 5) + 2, 0);
+        break;
     default: break;
     }
 }
@@ -456,6 +466,12 @@ private slots:
         QTest::newRow("definizione troncata")
             << Guasto::DefinizioneTroncata
             << "La tabella 'Zentovo' è danneggiata: la sua definizione è interrotta prima della fine dei suoi campi.";
+        QTest::newRow("definizione fuori dal file")
+            << Guasto::DefinizioneFuoriDalFile
+            << "La tabella 'Zentovo' è danneggiata: la sua definizione è nella pagina 16777200, che non è nel file.";
+        QTest::newRow("definizione sulla testata del file")
+            << Guasto::DefinizioneSullaTestata
+            << "La tabella 'Zentovo' è danneggiata: la pagina 0 della sua definizione è di altro tipo.";
     }
     // Bad data never gives a half archive: one message naming what is wrong, no archive and no
     // file left beside it, the Jet file as it was.
