@@ -2,6 +2,8 @@
 
 #include <QSet>
 
+#include <bit>
+
 namespace {
 
 constexpr unsigned char paginaDefinizione = 0x02;
@@ -77,38 +79,45 @@ QByteArray rigaMappa(const PagineJet &pagine, quint32 puntatore, const QString &
     return pagina.mid(tratto->inizio, tratto->lato);
 }
 
+// The last page a stretch of a usage map lists: bit i of `bit` set for page `prima` + i; -1 for
+// none.
+qint64 ultimaPaginaElencata(const unsigned char *bit, qint64 byte, quint64 prima)
+{
+    for (qint64 i = byte - 1; i >= 0; --i)
+        if (bit[i] != 0)
+            return qint64(prima) + i * 8 + qint64(std::bit_width(unsigned(bit[i]))) - 1;
+    return -1;
+}
+
 // Every page a usage map lists is in the file: libmdb reads each of them.
 QString difettoMappaUso(const PagineJet &pagine, const QByteArray &mappa)
 {
     const QString nome = QStringLiteral("la mappa delle sue pagine");
     const auto *p = reinterpret_cast<const unsigned char *>(mappa.constData());
-    const auto fuori = [&](quint64 pagina) {
+    const auto nonNelFile = [&](qint64 pagina) {
         return QStringLiteral("%1 indica la pagina %2, che non è nel file").arg(nome).arg(pagina);
+    };
+    const auto fuori = [&](qint64 pagina) {
+        return pagina >= qint64(pagine.numeroPagine()) ? nonNelFile(pagina) : QString();
     };
     if (mappa.size() < testataMappa)
         return QStringLiteral("%1 è vuota").arg(nome);
-    if (p[0] == mappaInRiga) {
-        const quint64 prima = Leggi32Jet(p + 1);
-        for (qsizetype bit = 0; bit < (mappa.size() - testataMappa) * 8; ++bit)
-            if (p[testataMappa + bit / 8] & (1 << (bit % 8)) && prima + quint64(bit) >= pagine.numeroPagine())
-                return fuori(prima + quint64(bit));
-        return {};
-    }
+    if (p[0] == mappaInRiga)
+        return fuori(ultimaPaginaElencata(p + testataMappa, mappa.size() - testataMappa, Leggi32Jet(p + 1)));
     if (p[0] != mappaSuPagine)
         return QStringLiteral("%1 è di un tipo sconosciuto (%2)").arg(nome).arg(p[0]);
-    const int latoPagina = pagine.disposizione().latoPagina;
-    const quint64 bitPagina = quint64(latoPagina - testataPaginaMappa) * 8;
+    const qint64 byteBit = pagine.disposizione().latoPagina - testataPaginaMappa;
     for (qsizetype tratto = 0; 1 + 4 * (tratto + 1) <= mappa.size(); ++tratto) {
         const quint32 numero = Leggi32Jet(p + 1 + 4 * tratto);
         if (numero == 0)
             continue;
         const QByteArray pagina = pagine.pagina(numero);
         if (pagina.isEmpty())
-            return fuori(numero);
+            return nonNelFile(numero);
         const auto *bit = reinterpret_cast<const unsigned char *>(pagina.constData()) + testataPaginaMappa;
-        for (quint64 i = 0; i < bitPagina; ++i)
-            if (bit[i / 8] & (1 << (i % 8)) && quint64(tratto) * bitPagina + i >= pagine.numeroPagine())
-                return fuori(quint64(tratto) * bitPagina + i);
+        if (const QString difetto = fuori(ultimaPaginaElencata(bit, byteBit, quint64(tratto * byteBit * 8)));
+            !difetto.isEmpty())
+            return difetto;
     }
     return {};
 }
