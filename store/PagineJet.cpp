@@ -11,15 +11,15 @@ constexpr quint32 bitPosizioneRiga = 0x1fff;
 const DisposizioneJet disposizioneJet3{2048, 8, 23, 25, 31, 35, 39, 43, 8, 18, 1, 8};
 const DisposizioneJet disposizioneJet4{4096, 12, 43, 45, 51, 55, 59, 63, 12, 25, 2, 8};
 
-} // namespace
-
-const DisposizioneJet &DisposizioneFormatoJet(FormatoJet formato)
+const DisposizioneJet &disposizioneFormato(FormatoJet formato)
 {
     return formato == FormatoJet::Jet3 ? disposizioneJet3 : disposizioneJet4;
 }
 
+} // namespace
+
 PagineJet::PagineJet(const QString &percorso, FormatoJet formato)
-    : m_disposizione(DisposizioneFormatoJet(formato)), m_file(percorso)
+    : m_disposizione(disposizioneFormato(formato)), m_file(percorso)
 {
     if (!m_file.open(QIODevice::ReadOnly))
         throw ErroreJet(QStringLiteral("Il file %1 non può essere letto.").arg(QFileInfo(percorso).fileName()));

@@ -23,7 +23,6 @@ struct DisposizioneJet {
     int latoLunghezzaNome;  // before each column's name
     int seguitoDefinizione; // where a table definition goes on, on each page after its first
 };
-const DisposizioneJet &DisposizioneFormatoJet(FormatoJet formato);
 
 // The pages of a Jet file, read by number, for what the program reads itself: every page
 // number, row number and offset taken from the file is checked here against the file and the
