@@ -171,6 +171,7 @@ enum class Guasto {
     PaginaDanneggiata,
     PaginaDiTestiDanneggiata,
     MezzoCarattere,
+    // From here on, damage done to the file written (danneggia).
     RigaOltreLaPagina,
     TestoFuoriDallaRiga,
     ValoreCorto,
