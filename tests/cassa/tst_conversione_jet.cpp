@@ -179,6 +179,7 @@ enum class Guasto {
     CatenaCircolare,
     CatenaFuoriDalFile,
     MappaDelCatalogoVuota,
+    MappaVuota,
     MappaFuoriDalFile,
     DefinizioneTroncata,
     DefinizioneFuoriDalFile,
@@ -207,11 +208,16 @@ void danneggia(const QString &percorso, Guasto guasto)
     case Guasto::CatenaCircolare: f.scrivi32(primoPezzo, pezzo); break;
     case Guasto::CatenaFuoriDalFile: f.scrivi32(primoPezzo, 0xfffff0 << 8); break;
     case Guasto::MappaDelCatalogoVuota:
-        // The second row of the maps' page made empty, and the catalog's map pointed at it.
-        f.scrivi16(ByteJet::posizioneScostamento(ByteJet::paginaMappe, 1),
-                   f.leggi16(ByteJet::posizioneScostamento(ByteJet::paginaMappe, 0)));
-        f.scrivi32(ByteJet::catalogo * ByteJet::latoPagina + 55, ByteJet::paginaMappe << 8 | 1);
+    case Guasto::MappaVuota: {
+        // The row of the table's map of free pages, just after its usage map's, made empty, and
+        // the usage map pointed at it.
+        const qint64 definizione = guasto == Guasto::MappaVuota ? ByteJet::zentovo : ByteJet::catalogo;
+        const int libera = int(f.leggi32(definizione * ByteJet::latoPagina + 55) & 0xff) + 1;
+        f.scrivi16(ByteJet::posizioneScostamento(ByteJet::paginaMappe, libera),
+                   f.leggi16(ByteJet::posizioneScostamento(ByteJet::paginaMappe, libera - 1)));
+        f.scrivi32(definizione * ByteJet::latoPagina + 55, quint32(ByteJet::paginaMappe << 8 | libera));
         break;
+    }
     case Guasto::MappaFuoriDalFile: {
         // Zentovo's map is kept in its row: type, first page, bits.
         const quint32 mappa = f.leggi32(ByteJet::zentovo * ByteJet::latoPagina + 55);
@@ -461,6 +467,8 @@ private slots:
             << Guasto::MappaDelCatalogoVuota
             << "Il file CASSA.MDB è danneggiato: l'elenco delle sue tabelle non può essere letto: la tabella "
                "'MSysObjects' è danneggiata: la mappa delle sue pagine è vuota.";
+        QTest::newRow("mappa vuota") << Guasto::MappaVuota
+                                     << "La tabella 'Zentovo' è danneggiata: la mappa delle sue pagine è vuota.";
         QTest::newRow("mappa fuori dal file")
             << Guasto::MappaFuoriDalFile
             << "La tabella 'Zentovo' è danneggiata: la mappa delle sue pagine indica la pagina";
