@@ -273,7 +273,8 @@ FileJet::FileJet(const QString &percorso) : m_percorso(percorso)
     } catch (const ErroreJet &errore) {
         mdb_close(handle);
         QString motivo = errore.testo();
-        motivo[0] = motivo[0].toLower();
+        if (!motivo.isEmpty())
+            motivo[0] = motivo[0].toLower();
         throw ErroreJet(QStringLiteral("Il file %1 è danneggiato: l'elenco delle sue tabelle non può essere letto: %2")
                             .arg(nome, motivo));
     }
