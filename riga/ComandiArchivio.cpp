@@ -35,9 +35,6 @@
 
 #include <functional>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace {
 
 QString nativo(const QString &percorso)
@@ -90,31 +87,6 @@ void prendiIlPosto(IstanzaUnica &istanza, const QString &archivio)
                                 .arg(nativo(QFileInfo(archivio).absolutePath()), istanza.motivo()));
     }
 }
-
-// Standard error sent nowhere while it lives, then back where it went.
-class SenzaErroriStandard {
-public:
-    SenzaErroriStandard() : m_salvato(::dup(STDERR_FILENO))
-    {
-        const int nulla = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (m_salvato >= 0 && nulla >= 0)
-            ::dup2(nulla, STDERR_FILENO);
-        if (nulla >= 0)
-            ::close(nulla);
-    }
-    ~SenzaErroriStandard()
-    {
-        if (m_salvato < 0)
-            return;
-        ::dup2(m_salvato, STDERR_FILENO);
-        ::close(m_salvato);
-    }
-    SenzaErroriStandard(const SenzaErroriStandard &) = delete;
-    SenzaErroriStandard &operator=(const SenzaErroriStandard &) = delete;
-
-private:
-    int m_salvato;
-};
 
 // The archive, read-only: a missing, foreign or damaged file is said in one line.
 std::unique_ptr<ArchivioDati> apri(const QString &percorso)
@@ -342,9 +314,6 @@ void ImportaJetDaRiga(const QString &archivio, const QString &jet, QTextStream &
     }
     RapportoConversione conversione;
     try {
-        // libmdb says what it finds odd in a damaged file in English on standard error: the user
-        // reads the Italian line that names the fault instead.
-        const SenzaErroriStandard senzaAvvisiDiLibmdb;
         conversione = ConvertiArchivioJet(jet, archivio);
     } catch (const ErroreConversione &errore) {
         throw ErroreComando(QStringLiteral("conversione di %1 non riuscita: %2").arg(nativo(jet), errore.testo()));

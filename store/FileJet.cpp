@@ -1,12 +1,19 @@
 #include "FileJet.h"
 
+#include "AvvisiLibmdb.h"
+#include "PagineJet.h"
+#include "StrutturaJet.h"
+
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <deque>
 #include <optional>
 #include <string>
 
@@ -21,6 +28,16 @@ constexpr int posizioneVersione = 0x14;
 constexpr int posizioneChiave = 0x3e;
 constexpr int posizioneParolaChiave = 0x42;
 constexpr int posizioneDataCreazione = 0x72;
+
+// The catalog, the table of the tables, is defined at this page. An entry's Id holds the page of
+// its definition in its lower 24 bits, its Type the kind of object in its lower 7.
+constexpr quint32 paginaCatalogo = 2;
+constexpr qint64 bitPaginaVoce = 0xffffff;
+constexpr qint64 bitTipoVoce = 0x7f;
+
+// A page of long texts: a page of rows marked so.
+constexpr unsigned char paginaDati = 0x01;
+constexpr char marcaLval[] = "LVAL";
 
 // A memo's header in its row: its length with two flags, then where its pages begin.
 constexpr quint32 memoInRiga = 0x80000000;
@@ -44,14 +61,9 @@ void rc4(const std::array<unsigned char, 4> &chiave, unsigned char *dati, int la
     }
 }
 
-quint32 leggi32(const unsigned char *p)
-{
-    return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
-}
-
 qint64 leggi64(const unsigned char *p)
 {
-    return qint64(quint64(leggi32(p)) | quint64(leggi32(p + 4)) << 32);
+    return qint64(quint64(Leggi32Jet(p)) | quint64(Leggi32Jet(p + 4)) << 32);
 }
 
 struct Intestazione {
@@ -86,7 +98,7 @@ Intestazione leggiIntestazione(const QString &percorso)
     }
     const bool jet3 = intestazione.formato == FormatoJet::Jet3;
     rc4({0xc7, 0xda, 0x39, 0x6b}, p + inizioCifrato, jet3 ? 126 : 128);
-    intestazione.codificato = leggi32(p + posizioneChiave) != 0;
+    intestazione.codificato = Leggi32Jet(p + posizioneChiave) != 0;
     // Jet 4 hides the password once more under the whole days of the file's creation date.
     std::array<unsigned char, 4> maschera{};
     if (!jet3) {
@@ -106,6 +118,26 @@ Intestazione leggiIntestazione(const QString &percorso)
 MdbHandle *mdb(void *handle)
 {
     return static_cast<MdbHandle *>(handle);
+}
+
+// A call into libmdb, what it says on standard error kept from the user.
+template <typename Chiamata> auto inSilenzio(Chiamata &&chiamata)
+{
+    const SilenzioLibmdb silenzio;
+    return chiamata();
+}
+
+// The bytes a value of a fixed type takes in its row.
+int latoTipo(int tipo)
+{
+    switch (tipo) {
+    case MDB_BYTE: return 1;
+    case MDB_INT: return 2;
+    case MDB_LONGINT: return 4;
+    case MDB_MONEY:
+    case MDB_DATETIME: return 8;
+    default: return -1;
+    }
 }
 
 QString nomeTipoJet(int tipo)
@@ -231,19 +263,54 @@ FileJet::FileJet(const QString &percorso) : m_percorso(percorso)
         throw ErroreJet(QStringLiteral("Il file %1 è protetto da una password o cifrato: togliere la protezione con "
                                        "Access e riprovare.")
                             .arg(nome));
-    MdbHandle *handle = mdb_open(QFile::encodeName(percorso).constData(), MDB_NOFLAGS);
+    m_pagine = std::make_unique<PagineJet>(percorso, m_formato);
+    MdbHandle *handle = inSilenzio([&] { return mdb_open(QFile::encodeName(percorso).constData(), MDB_NOFLAGS); });
     if (!handle)
         throw ErroreJet(QStringLiteral("Il file %1 non può essere letto.").arg(nome));
     m_mdb = handle;
-    if (!mdb_read_catalog(handle, MDB_TABLE)) {
+    try {
+        leggiElenco();
+    } catch (const ErroreJet &errore) {
         mdb_close(handle);
-        throw ErroreJet(
-            QStringLiteral("Il file %1 è danneggiato: l'elenco delle sue tabelle non può essere letto.").arg(nome));
+        QString motivo = errore.testo();
+        if (!motivo.isEmpty())
+            motivo[0] = motivo[0].toLower();
+        throw ErroreJet(QStringLiteral("Il file %1 è danneggiato: l'elenco delle sue tabelle non può essere letto: %2")
+                            .arg(nome, motivo));
     }
-    for (unsigned int i = 0; i < handle->num_catalog; ++i) {
-        const auto *voce = static_cast<MdbCatalogEntry *>(g_ptr_array_index(handle->catalog, i));
-        if (voce->object_type == MDB_TABLE)
-            m_tabelle << QString::fromUtf8(voce->object_name);
+}
+
+struct FileJet::Elenco {
+    std::deque<MdbCatalogEntry> voci; // where libmdb's tables point to them
+};
+
+// The catalog walked as any other table, checked as they are. libmdb's own walk of it also
+// parses every object's properties, which the program never uses, and on a damaged file that
+// parse takes memory without end.
+void FileJet::leggiElenco()
+{
+    m_elenco = std::make_unique<Elenco>();
+    MdbCatalogEntry catalogo{};
+    catalogo.mdb = mdb(m_mdb);
+    std::snprintf(catalogo.object_name, sizeof catalogo.object_name, "%s", "MSysObjects");
+    catalogo.object_type = MDB_TABLE;
+    catalogo.table_pg = paginaCatalogo;
+    TabellaLettaJet righe(*this, &catalogo, QString::fromUtf8(catalogo.object_name),
+                          {{"Id", GenereCampoJet::Lungo},
+                           {"Name", GenereCampoJet::Testo},
+                           {"Type", GenereCampoJet::Intero},
+                           {"Flags", GenereCampoJet::Lungo}});
+    while (righe.prossima()) {
+        if (righe.nullo(0) || righe.nullo(1) || (righe.intero(2) & bitTipoVoce) != MDB_TABLE)
+            continue;
+        MdbCatalogEntry &voce = m_elenco->voci.emplace_back();
+        voce.mdb = catalogo.mdb;
+        const QString nome = righe.testo(1);
+        std::snprintf(voce.object_name, sizeof voce.object_name, "%s", nome.toUtf8().constData());
+        voce.object_type = MDB_TABLE;
+        voce.table_pg = static_cast<unsigned long>(righe.intero(0) & bitPaginaVoce);
+        voce.flags = int(righe.intero(3));
+        m_tabelle << QString::fromUtf8(voce.object_name);
     }
 }
 
@@ -266,17 +333,33 @@ struct TabellaLettaJet::Colonna {
     int lato = 0;   // of the value in the row
 };
 
+namespace {
+
+MdbCatalogEntry *voceTabella(std::deque<MdbCatalogEntry> &voci, const QString &tabella)
+{
+    for (MdbCatalogEntry &voce : voci)
+        if (QString::fromUtf8(voce.object_name).compare(tabella, Qt::CaseInsensitive) == 0)
+            return &voce;
+    throw ErroreJet(QStringLiteral("Nel file manca la tabella '%1'.").arg(tabella));
+}
+
+} // namespace
+
 TabellaLettaJet::TabellaLettaJet(FileJet &file, const QString &tabella, const QList<CampoJet> &campi)
+    : TabellaLettaJet(file, voceTabella(file.m_elenco->voci, tabella), tabella, campi)
+{}
+
+TabellaLettaJet::TabellaLettaJet(FileJet &file, void *voceCatalogo, const QString &tabella,
+                                 const QList<CampoJet> &campi)
     : m_file(file), m_nome(tabella)
 {
-    MdbHandle *handle = mdb(file.handle());
-    if (!file.haTabella(tabella))
-        throw ErroreJet(QStringLiteral("Nel file manca la tabella '%1'.").arg(tabella));
-    const QString nome = *std::find_if(file.m_tabelle.cbegin(), file.m_tabelle.cend(),
-                                       [&](const QString &t) { return t.compare(tabella, Qt::CaseInsensitive) == 0; });
-    MdbCatalogEntry *voce = mdb_get_catalogentry_by_name(handle, nome.toUtf8().constData());
-    MdbTableDef *t = voce ? mdb_read_table(voce) : nullptr;
-    if (!t || !mdb_read_columns(t)) {
+    auto *voce = static_cast<MdbCatalogEntry *>(voceCatalogo);
+    if (const QString difetto = DifettoTabellaJet(*file.m_pagine, quint32(voce->table_pg)); !difetto.isEmpty())
+        throw ErroreJet(QStringLiteral("La tabella '%1' è danneggiata: %2. Ripararla con Access (Compatta e "
+                                       "ripristina) e riprovare.")
+                            .arg(tabella, difetto));
+    MdbTableDef *t = inSilenzio([&] { return mdb_read_table(voce); });
+    if (!t || !inSilenzio([&] { return mdb_read_columns(t); })) {
         if (t)
             mdb_free_tabledef(t);
         throw ErroreJet(
@@ -322,17 +405,18 @@ qint64 TabellaLettaJet::righeDichiarate() const
 bool TabellaLettaJet::prossima()
 {
     auto *t = static_cast<MdbTableDef *>(m_tabella);
-    if (!mdb_fetch_row(t))
+    if (!inSilenzio([&] { return mdb_fetch_row(t); }))
         return false;
     ++m_riga;
     // libmdb reads a null text and an empty one alike: the row's own null mask tells them apart.
     MdbHandle *handle = mdb(m_file.handle());
-    int inizio = 0;
-    size_t lato = 0;
     auto *campi = reinterpret_cast<MdbField *>(m_campiGrezzi.data());
-    if (mdb_find_row(handle, int(t->cur_row) - 1, &inizio, &lato) != 0 ||
-        mdb_crack_row(t, inizio & 0x1fff, lato, campi) < 0)
+    const std::optional<TrattoJet> tratto = m_file.m_pagine->riga(handle->pg_buf, int(t->cur_row) - 1);
+    if (!tratto ||
+        !RigaIntegraJet(m_file.m_formato, handle->pg_buf + tratto->inizio, tratto->lato, t->num_var_cols > 0) ||
+        inSilenzio([&] { return mdb_crack_row(t, tratto->inizio, size_t(tratto->lato), campi); }) < 0)
         throw ErroreJet(QStringLiteral("La tabella '%1' è danneggiata alla riga %2.").arg(m_nome).arg(m_riga));
+    m_tratto = *tratto;
     for (Colonna &col : m_colonne)
         for (unsigned int i = 0; i < t->num_cols; ++i)
             if (campi[i].colnum == col.indice) {
@@ -368,15 +452,25 @@ qint64 TabellaLettaJet::intero(int campo) const
         return col.nullo ? 0 : 1;
     if (col.nullo)
         return 0;
-    const unsigned char *p = mdb(m_file.handle())->pg_buf + col.inizio;
+    const unsigned char *p = byteCampo(campo, latoTipo(col.colonna->col_type));
     qint64 valore = 0;
     switch (col.colonna->col_type) {
     case MDB_BYTE: valore = p[0]; break;
     case MDB_INT: valore = qint16(quint16(p[0] | p[1] << 8)); break;
-    case MDB_LONGINT: valore = qint32(leggi32(p)); break;
+    case MDB_LONGINT: valore = qint32(Leggi32Jet(p)); break;
     case MDB_MONEY: valore = leggi64(p); break;
     }
     return col.campo.genere == GenereCampoJet::Flag ? valore != 0 : valore;
+}
+
+const unsigned char *TabellaLettaJet::byteCampo(int campo, int lato) const
+{
+    const Colonna &col = colonna(campo);
+    if (col.inizio < m_tratto.inizio || col.lato < 0 || col.lato > m_tratto.inizio + m_tratto.lato - col.inizio)
+        throw erroreCampo(campo, QStringLiteral("il valore è fuori dalla sua riga: il file è danneggiato."));
+    if (lato >= 0 && col.lato != lato)
+        throw erroreCampo(campo, QStringLiteral("il valore non ha la lunghezza del suo tipo: il file è danneggiato."));
+    return mdb(m_file.handle())->pg_buf + col.inizio;
 }
 
 ErroreCampoJet TabellaLettaJet::erroreCampo(int campo, const QString &motivo) const
@@ -387,16 +481,16 @@ ErroreCampoJet TabellaLettaJet::erroreCampo(int campo, const QString &motivo) co
 }
 
 // The bytes of a text as the row and its memo pages keep them; none when a memo's pages do not
-// hold it whole.
-std::optional<QByteArray> TabellaLettaJet::byteTesto(const Colonna &col) const
+// hold it whole. Every pointer of the chain is checked against the file and its page.
+std::optional<QByteArray> TabellaLettaJet::byteTesto(int campo) const
 {
-    MdbHandle *handle = mdb(m_file.handle());
-    const auto *riga = handle->pg_buf + col.inizio;
+    const Colonna &col = colonna(campo);
+    const auto *riga = byteCampo(campo, -1);
     if (col.colonna->col_type != MDB_MEMO)
         return QByteArray(reinterpret_cast<const char *>(riga), col.lato);
     if (col.lato < MDB_MEMO_OVERHEAD)
         return std::nullopt;
-    const quint32 testata = leggi32(riga);
+    const quint32 testata = Leggi32Jet(riga);
     const quint32 lunghezza = testata & bitLunghezzaMemo;
     if (testata & memoInRiga) {
         if (quint32(col.lato - MDB_MEMO_OVERHEAD) != lunghezza)
@@ -404,32 +498,31 @@ std::optional<QByteArray> TabellaLettaJet::byteTesto(const Colonna &col) const
         return QByteArray(reinterpret_cast<const char *>(riga + MDB_MEMO_OVERHEAD), col.lato - MDB_MEMO_OVERHEAD);
     }
     // The pages of a memo: one row of an LVAL page, or a chain of them, each beginning with where
-    // the next one is. What is read must add up to the length the row declares.
+    // the next one is. What is read must add up to the length the row declares; a chain that
+    // comes back to a row already read would repeat it.
     const bool unaPagina = testata & memoUnaPagina;
     if (!unaPagina && (testata & ~bitLunghezzaMemo) != 0)
         return std::nullopt;
+    const PagineJet &pagine = *m_file.m_pagine;
     QByteArray byte;
-    quint32 prossima = leggi32(riga + 4);
-    while (prossima != 0) {
-        void *pagina = nullptr;
-        int inizio = 0;
-        size_t lato = 0;
-        if (mdb_find_pg_row(handle, int(prossima), &pagina, &inizio, &lato) != 0)
+    QSet<quint32> lette;
+    for (quint32 prossima = Leggi32Jet(riga + 4); prossima != 0;) {
+        if (lette.contains(prossima))
             return std::nullopt;
-        const auto *p = static_cast<const unsigned char *>(pagina);
-        inizio &= 0x1fff;
-        const size_t testataRiga = unaPagina ? 0 : 4;
-        if (p[0] != 0x01 || std::memcmp(p + 4, "LVAL", 4) != 0 ||
-            size_t(inizio) + lato > size_t(handle->fmt->pg_size) || lato < testataRiga ||
-            lato - testataRiga > lunghezza - quint32(byte.size()))
+        lette.insert(prossima);
+        const QByteArray pagina = pagine.pagina(PaginaPuntatoreJet(prossima));
+        if (pagina.isEmpty())
             return std::nullopt;
-        byte.append(reinterpret_cast<const char *>(p + inizio + testataRiga), qsizetype(lato - testataRiga));
+        const auto *p = reinterpret_cast<const unsigned char *>(pagina.constData());
+        const std::optional<TrattoJet> tratto = pagine.riga(p, RigaPuntatoreJet(prossima));
+        const int testataRiga = unaPagina ? 0 : 4;
+        if (p[0] != paginaDati || std::memcmp(p + 4, marcaLval, 4) != 0 || !tratto || tratto->lato < testataRiga ||
+            quint32(tratto->lato - testataRiga) > lunghezza - quint32(byte.size()))
+            return std::nullopt;
+        byte.append(reinterpret_cast<const char *>(p + tratto->inizio + testataRiga), tratto->lato - testataRiga);
         if (unaPagina)
             break;
-        prossima = leggi32(p + inizio);
-        // A page that adds nothing would send the walk round for ever.
-        if (lato == testataRiga)
-            return std::nullopt;
+        prossima = Leggi32Jet(p + tratto->inizio);
     }
     if (quint32(byte.size()) != lunghezza)
         return std::nullopt;
@@ -441,7 +534,7 @@ QString TabellaLettaJet::testo(int campo) const
     const Colonna &col = colonna(campo);
     if (col.nullo)
         return {};
-    const std::optional<QByteArray> letti = byteTesto(col);
+    const std::optional<QByteArray> letti = byteTesto(campo);
     if (!letti)
         throw erroreCampo(campo, QStringLiteral("il testo è in una pagina danneggiata del file e non può essere letto "
                                                 "per intero."));
@@ -468,7 +561,7 @@ QDate TabellaLettaJet::data(int campo, bool *conOra) const
     if (col.nullo)
         return {};
     double giorni = 0;
-    std::memcpy(&giorni, mdb(m_file.handle())->pg_buf + col.inizio, sizeof giorni);
+    std::memcpy(&giorni, byteCampo(campo, latoTipo(MDB_DATETIME)), sizeof giorni);
     // QDate reaches far beyond the years 100 to 9999 that Jet keeps.
     if (!std::isfinite(giorni) || std::abs(giorni) > 3'000'000)
         throw ErroreJet(QStringLiteral("Tabella '%1', campo '%2', riga %3: il valore non è una data.")

@@ -47,8 +47,11 @@ private:
     QString m_motivo;
 };
 
+class PagineJet;
+
 // An open Jet file. A file of Access 2007 or later, one with a database password or encoded,
-// and one libmdb cannot read are refused with ErroreJet.
+// and one libmdb cannot read are refused with ErroreJet. So is a damaged one, before libmdb
+// walks a structure that does not fit in the file (StrutturaJet).
 class FileJet {
 public:
     explicit FileJet(const QString &percorso);
@@ -63,12 +66,22 @@ public:
 
 private:
     friend class TabellaLettaJet;
+    struct Elenco;
     void *handle() const { return m_mdb; }
+    void leggiElenco();
 
     QString m_percorso;
     FormatoJet m_formato = FormatoJet::Nessuno;
-    void *m_mdb = nullptr; // MdbHandle
+    std::unique_ptr<PagineJet> m_pagine;
+    void *m_mdb = nullptr;            // MdbHandle
+    std::unique_ptr<Elenco> m_elenco; // the tables' entries, as libmdb reads a table by them
     QStringList m_tabelle;
+};
+
+// Where a row lies in its page.
+struct TrattoJet {
+    int inizio = 0;
+    int lato = 0;
 };
 
 // What a field is read as; a field of a Jet type that does not read as it is refused.
@@ -87,7 +100,8 @@ struct CampoJet {
 };
 
 // A walk over the rows of one table, reading the fields asked for, in the order asked. A missing
-// table or field, or a field of another type, is refused with ErroreJet naming them.
+// table or field, or a field of another type, is refused with ErroreJet naming them; so is a
+// value whose offsets, in its row or in its memo's pages, do not fit in them.
 class TabellaLettaJet {
 public:
     TabellaLettaJet(FileJet &file, const QString &tabella, const QList<CampoJet> &campi);
@@ -117,9 +131,15 @@ public:
     QString nomeCampo(int campo) const;
 
 private:
+    friend class FileJet;
+    // The table of the entry `voce` (MdbCatalogEntry), named `nome` in messages.
+    TabellaLettaJet(FileJet &file, void *voce, const QString &nome, const QList<CampoJet> &campi);
+
     struct Colonna;
     const Colonna &colonna(int campo) const;
-    std::optional<QByteArray> byteTesto(const Colonna &col) const;
+    // The value's bytes in the page read, `lato` of them (any, when -1), within its row.
+    const unsigned char *byteCampo(int campo, int lato) const;
+    std::optional<QByteArray> byteTesto(int campo) const;
     ErroreCampoJet erroreCampo(int campo, const QString &motivo) const;
 
     FileJet &m_file;
@@ -128,4 +148,5 @@ private:
     std::vector<Colonna> m_colonne;
     std::vector<unsigned char> m_campiGrezzi; // MdbField of the row, as libmdb cracks it
     qint64 m_riga = 0;
+    TrattoJet m_tratto; // of the row read
 };

@@ -350,6 +350,12 @@ private slots:
                "Access (Jet).";
         QTest::newRow("tabella mancante") << "senza tabella"
                                           << "conversione di {jet} non riuscita: Nel file manca la tabella 'Zentovo'.";
+        // libmdb refuses every row with an English warning of its own on standard error, which
+        // the user never reads.
+        QTest::newRow("campo fuori dalle righe")
+            << "campo fuori"
+            << "conversione di {jet} non riuscita: La tabella 'Zentovo' è danneggiata: se ne leggono 0 righe delle "
+               "100 che contiene. Ripararla con Access (Compatta e ripristina) e riprovare.";
     }
     // One Italian line on stderr, exit 1, the archive and the Jet file as they were.
     void rigaDiComandoErrori()
@@ -368,6 +374,13 @@ private slots:
             if (caso == QStringLiteral("senza tabella"))
                 cassa.tabelle.removeLast();
             ScriviFileJet4(jet, cassa.tabelle);
+        }
+        if (caso == QStringLiteral("campo fuori")) {
+            // Where the definition of "Zentovo" (page 7) puts Entrate, its fourth field, among
+            // the fixed ones: far beyond the end of any row.
+            QFile file(jet);
+            QVERIFY(file.open(QIODevice::ReadWrite) && file.seek(7 * 4096 + 63 + 3 * 25 + 21));
+            file.write(QByteArray::fromHex("000f"));
         }
         if (caso == QStringLiteral("pieno")) {
             ArchivioDati a(archivio);

@@ -83,6 +83,77 @@ void danneggiaUnaPaginaDiTesti(const QString &percorso)
     QFAIL("nessuna pagina di testi lunghi");
 }
 
+// The bytes of a Jet 4 file written by ScriviFileJet4, changed in place as damage would change
+// them, and written back when done.
+class ByteJet {
+public:
+    static constexpr qint64 latoPagina = 4096;
+    // Where ScriviFileJet4 puts them: the usage maps, the catalog's definition, then one page
+    // of definition for each table, in order ("Zentovo" is the fifth).
+    static constexpr qint64 paginaMappe = 1;
+    static constexpr qint64 catalogo = 2;
+    static constexpr qint64 zentovo = 7;
+
+    explicit ByteJet(const QString &percorso) : m_file(percorso)
+    {
+        if (m_file.open(QIODevice::ReadWrite))
+            m_byte = m_file.readAll();
+    }
+    ~ByteJet()
+    {
+        m_file.seek(0);
+        m_file.write(m_byte);
+    }
+
+    quint32 leggi16(qint64 pos) const { return quint8(m_byte[pos]) | quint32(quint8(m_byte[pos + 1])) << 8; }
+    quint32 leggi32(qint64 pos) const { return leggi16(pos) | leggi16(pos + 2) << 16; }
+    void scrivi16(qint64 pos, quint32 valore)
+    {
+        m_byte[pos] = char(valore);
+        m_byte[pos + 1] = char(valore >> 8);
+    }
+    void scrivi32(qint64 pos, quint32 valore)
+    {
+        scrivi16(pos, valore & 0xffff);
+        scrivi16(pos + 2, valore >> 16);
+    }
+
+    // The first page of the rows of the table defined at `definizione`.
+    qint64 primaPaginaDati(qint64 definizione) const
+    {
+        for (qint64 pagina = 3; pagina < m_byte.size() / latoPagina; ++pagina)
+            if (m_byte[pagina * latoPagina] == 1 && leggi32(pagina * latoPagina + 4) == definizione)
+                return pagina;
+        return -1;
+    }
+    // Where in the file the offset of a row of a page is kept, and where the row begins and ends.
+    static qint64 posizioneScostamento(qint64 pagina, int riga) { return pagina * latoPagina + 14 + 2 * riga; }
+    qint64 inizioRiga(qint64 pagina, int riga) const
+    {
+        return pagina * latoPagina + (leggi16(posizioneScostamento(pagina, riga)) & 0x1fff);
+    }
+    qint64 fineRiga(qint64 pagina, int riga) const
+    {
+        return riga == 0 ? (pagina + 1) * latoPagina : inizioRiga(pagina, riga - 1);
+    }
+    // Where a row of "Zentovo" keeps the offset of its value of a field of variable length
+    // (0 Operazione, 1 Codice Iva): from the row's end, past the null mask of its 8 fields and
+    // the count of those fields.
+    qint64 scostamentoVariabile(qint64 pagina, int riga, int campo) const
+    {
+        return fineRiga(pagina, riga) - 1 - 2 - 2 * (campo + 1);
+    }
+    // Where the memo of Operazione of a row begins: its length and flags, then its first page.
+    qint64 memoOperazione(qint64 pagina, int riga) const
+    {
+        return inizioRiga(pagina, riga) + leggi16(scostamentoVariabile(pagina, riga, 0));
+    }
+
+private:
+    QFile m_file;
+    QByteArray m_byte;
+};
+
 enum class Guasto {
     TabellaMancante,
     CampoMancante,
@@ -100,7 +171,71 @@ enum class Guasto {
     PaginaDanneggiata,
     PaginaDiTestiDanneggiata,
     MezzoCarattere,
+    // From here on, damage done to the file written (danneggia).
+    RigaOltreLaPagina,
+    TestoFuoriDallaRiga,
+    ValoreCorto,
+    MemoPiuLungoDelFile,
+    CatenaCircolare,
+    CatenaFuoriDalFile,
+    MappaDelCatalogoVuota,
+    MappaVuota,
+    MappaFuoriDalFile,
+    DefinizioneTroncata,
+    DefinizioneFuoriDalFile,
+    DefinizioneSullaTestata,
 };
+
+// The damage that comes after the file is written, as it comes to a file on disk. The entries
+// named are in the first page of "Zentovo", the third (index 2) with its memo on a chain of
+// LVAL pages.
+void danneggia(const QString &percorso, Guasto guasto)
+{
+    ByteJet f(percorso);
+    const qint64 dati = f.primaPaginaDati(ByteJet::zentovo);
+    QVERIFY(dati > 0);
+    const qint64 memo = f.memoOperazione(dati, 2);
+    const quint32 pezzo = f.leggi32(memo + 4);
+    const qint64 primoPezzo = f.inizioRiga(pezzo >> 8, int(pezzo & 0xff));
+    switch (guasto) {
+    case Guasto::RigaOltreLaPagina: f.scrivi16(ByteJet::posizioneScostamento(dati, 4), 0x1ff0); break;
+    case Guasto::TestoFuoriDallaRiga: f.scrivi16(f.scostamentoVariabile(dati, 5, 0), 0x0f00); break;
+    case Guasto::ValoreCorto:
+        // The length the definition gives Entrate, the fourth field: half of a currency's.
+        f.scrivi16(ByteJet::zentovo * ByteJet::latoPagina + 63 + 3 * 25 + 23, 4);
+        break;
+    case Guasto::MemoPiuLungoDelFile: f.scrivi32(memo, 0x3fffffff); break;
+    case Guasto::CatenaCircolare: f.scrivi32(primoPezzo, pezzo); break;
+    case Guasto::CatenaFuoriDalFile: f.scrivi32(primoPezzo, 0xfffff0 << 8); break;
+    case Guasto::MappaDelCatalogoVuota:
+    case Guasto::MappaVuota: {
+        // The row of the table's map of free pages, just after its usage map's, made empty, and
+        // the usage map pointed at it.
+        const qint64 definizione = guasto == Guasto::MappaVuota ? ByteJet::zentovo : ByteJet::catalogo;
+        const int libera = int(f.leggi32(definizione * ByteJet::latoPagina + 55) & 0xff) + 1;
+        f.scrivi16(ByteJet::posizioneScostamento(ByteJet::paginaMappe, libera),
+                   f.leggi16(ByteJet::posizioneScostamento(ByteJet::paginaMappe, libera - 1)));
+        f.scrivi32(definizione * ByteJet::latoPagina + 55, quint32(ByteJet::paginaMappe << 8 | libera));
+        break;
+    }
+    case Guasto::MappaFuoriDalFile: {
+        // Zentovo's map is kept in its row: type, first page, bits.
+        const quint32 mappa = f.leggi32(ByteJet::zentovo * ByteJet::latoPagina + 55);
+        f.scrivi32(f.inizioRiga(mappa >> 8, int(mappa & 0xff)) + 1, 0xffff00);
+        break;
+    }
+    case Guasto::DefinizioneTroncata: f.scrivi16(ByteJet::zentovo * ByteJet::latoPagina + 45, 200); break;
+    // The catalog's row of "Zentovo", the sixth after its own, begins with the count of its
+    // fields, then its Id: where the table's definition is.
+    case Guasto::DefinizioneFuoriDalFile:
+        f.scrivi32(f.inizioRiga(f.primaPaginaDati(ByteJet::catalogo), 5) + 2, 0xfffff0);
+        break;
+    case Guasto::DefinizioneSullaTestata:
+        f.scrivi32(f.inizioRiga(f.primaPaginaDati(ByteJet::catalogo), 5) + 2, 0);
+        break;
+    default: break;
+    }
+}
 
 constexpr qint64 righePiccole = 400;
 
@@ -178,8 +313,7 @@ void guasta(CassaJet &cassa, Guasto guasto)
         parametri.riga = [](qint64, std::vector<ValoreJet> &v) { v = {false, ValoreJet(), false}; };
         break;
     }
-    case Guasto::PaginaDanneggiata:
-    case Guasto::PaginaDiTestiDanneggiata: break;
+    default: break; // damage done to the file written
     }
 }
 
@@ -304,7 +438,7 @@ private slots:
         QTest::newRow("due righe di parametri")
             << Guasto::DueRigheDiParametri << "La tabella 'Parametri' ha 2 righe: il programma ne tiene una sola.";
         QTest::newRow("pagina danneggiata")
-            << Guasto::PaginaDanneggiata << "La tabella 'Zentovo' è danneggiata: se ne leggono";
+            << Guasto::PaginaDanneggiata << "La tabella 'Zentovo' è danneggiata alla riga";
         QTest::newRow("pagina di testi danneggiata")
             << Guasto::PaginaDiTestiDanneggiata
             << QStringLiteral("Tabella 'Zentovo', campo 'Operazione', registrazione n. %1: il testo è in una pagina "
@@ -315,6 +449,38 @@ private slots:
             << QStringLiteral("Tabella 'Zentovo', campo 'Operazione', registrazione n. %1: il testo contiene un "
                               "carattere non valido")
                    .arg(numero(5));
+        const QString illeggibile = QStringLiteral("Tabella 'Zentovo', campo 'Operazione', registrazione n. %1: il "
+                                                   "testo è in una pagina danneggiata del file e non può essere letto "
+                                                   "per intero.")
+                                        .arg(numero(2));
+        QTest::newRow("riga oltre la pagina") << Guasto::RigaOltreLaPagina << "La tabella 'Zentovo' è danneggiata";
+        QTest::newRow("testo fuori dalla riga")
+            << Guasto::TestoFuoriDallaRiga << "La tabella 'Zentovo' è danneggiata alla riga 6.";
+        QTest::newRow("valore più corto del suo tipo")
+            << Guasto::ValoreCorto
+            << "Tabella 'Zentovo', campo 'Entrate', riga 2: il valore non ha la lunghezza del suo tipo: il file è "
+               "danneggiato.";
+        QTest::newRow("memo più lungo del file") << Guasto::MemoPiuLungoDelFile << illeggibile;
+        QTest::newRow("catena circolare") << Guasto::CatenaCircolare << illeggibile;
+        QTest::newRow("catena fuori dal file") << Guasto::CatenaFuoriDalFile << illeggibile;
+        QTest::newRow("mappa del catalogo vuota")
+            << Guasto::MappaDelCatalogoVuota
+            << "Il file CASSA.MDB è danneggiato: l'elenco delle sue tabelle non può essere letto: la tabella "
+               "'MSysObjects' è danneggiata: la mappa delle sue pagine è vuota.";
+        QTest::newRow("mappa vuota") << Guasto::MappaVuota
+                                     << "La tabella 'Zentovo' è danneggiata: la mappa delle sue pagine è vuota.";
+        QTest::newRow("mappa fuori dal file")
+            << Guasto::MappaFuoriDalFile
+            << "La tabella 'Zentovo' è danneggiata: la mappa delle sue pagine indica la pagina";
+        QTest::newRow("definizione troncata")
+            << Guasto::DefinizioneTroncata
+            << "La tabella 'Zentovo' è danneggiata: la sua definizione è interrotta prima della fine dei suoi campi.";
+        QTest::newRow("definizione fuori dal file")
+            << Guasto::DefinizioneFuoriDalFile
+            << "La tabella 'Zentovo' è danneggiata: la sua definizione è nella pagina 16777200, che non è nel file.";
+        QTest::newRow("definizione sulla testata del file")
+            << Guasto::DefinizioneSullaTestata
+            << "La tabella 'Zentovo' è danneggiata: la pagina 0 della sua definizione è di altro tipo.";
     }
     // Bad data never gives a half archive: one message naming what is wrong, no archive and no
     // file left beside it, the Jet file as it was.
@@ -332,6 +498,8 @@ private slots:
             danneggiaUnaPagina(jet);
         if (guasto == Guasto::PaginaDiTestiDanneggiata)
             danneggiaUnaPaginaDiTesti(jet);
+        if (guasto >= Guasto::RigaOltreLaPagina)
+            danneggia(jet, guasto);
         const QByteArray primaDellaConversione = ImprontaFile(jet);
         try {
             ConvertiArchivioJet(jet, archivio);
@@ -374,6 +542,26 @@ private slots:
         QCOMPARE(CercaRegistrazione(a, RegistrazioneDiProva(3, righePiccole).numeroProgressivo)->operazione,
                  operazione);
         QVERIFY(LeggiContiUtilizzati(a).contains(conto));
+    }
+
+    // The tables' properties are never read: a damaged block of them, whose values' first record
+    // says it has no length (libmdb's own walk of the catalog goes round it taking memory without
+    // end), stops nothing.
+    void proprietaNonLette()
+    {
+        QTemporaryDir cartella;
+        const QString jet = cartella.filePath(QStringLiteral("CASSA.MDB"));
+        CassaJet cassa = CassaJetDiProva(righePiccole);
+        // "KKD"; the block of the properties' names: its length, its kind, one name ("A"); the
+        // block of their values: its length, its kind, then its own length, its name's (none)
+        // and a first value of no length, of type Testo, for the name "A", of no bytes.
+        const QByteArray proprieta = QByteArray::fromHex("4b4b4400"
+                                                         "0a000000 8000 0200 4100"
+                                                         "14000000 0000 00000000 0000 0000 000a 0000 0000");
+        ScriviFileJet4(jet, cassa.tabelle, {{QStringLiteral("Zentovo"), proprieta}});
+
+        const RapportoConversione rapporto = ConvertiArchivioJet(jet, cartella.filePath(QStringLiteral("ZENTOVO.MDB")));
+        QCOMPARE(rapporto.riepilogo.righeZentovo, righePiccole);
     }
 
     // Stopped on request: nothing written, and it says so.

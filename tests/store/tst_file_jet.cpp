@@ -1,8 +1,10 @@
 // The program's Jet reader on real files made by Microsoft Access, compared with what mdbtools'
-// own mdb-export reads from them, and on files of the tests' writer where Access's own are silent.
+// own mdb-export reads from them, and on files of the tests' writer where Access's own are silent;
+// what libmdb says on standard error kept from the user, and nothing else.
 
 #include "support/ScrittoreJet.h"
 
+#include "store/AvvisiLibmdb.h"
 #include "store/FileJet.h"
 
 #include <QDir>
@@ -11,6 +13,12 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cstdio>
+#include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -79,7 +87,7 @@ private slots:
     void init()
     {
         // These read files of the tests' own writer.
-        static const QList<QByteArray> senzaFileReali{"dateConOra", "fileProtetti"};
+        static const QList<QByteArray> senzaFileReali{"dateConOra", "fileProtetti", "avvisiDiLibmdb"};
         if (senzaFileReali.contains(QTest::currentTestFunction()))
             return;
         if (!QDir(QStringLiteral(ZENTOVO_JET_REALI)).exists())
@@ -278,6 +286,37 @@ private slots:
                                           << "Nella tabella 'Orders' il campo 'CustomerID' è di tipo Testo, non "
                                              "Intero lungo.";
     }
+    // libmdb's lines on standard error are dropped, and only those: the program's own, another
+    // thread's while libmdb is at work, and what is written on the descriptor itself (a
+    // sanitizer's report, a crash message) reach it, in their order.
+    void avvisiDiLibmdb()
+    {
+        QTemporaryDir cartella;
+        const QByteArray percorso = QFile::encodeName(cartella.filePath(QStringLiteral("errori")));
+        std::fflush(stderr);
+        const int salvato = ::dup(STDERR_FILENO);
+        const int file = ::open(percorso.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        QVERIFY(salvato >= 0 && file >= 0);
+        ::dup2(file, STDERR_FILENO);
+        ::close(file);
+        const char diretto[] = "scritto sul descrittore\n";
+        ssize_t scritti = 0;
+        {
+            const SilenzioLibmdb silenzio;
+            std::fprintf(stderr, "avviso di libmdb\n");
+            std::thread([] { std::fprintf(stderr, "riga di un altro filo\n"); }).join();
+            scritti = ::write(STDERR_FILENO, diretto, sizeof diretto - 1);
+        }
+        std::fprintf(stderr, "riga del programma\n");
+        std::fflush(stderr);
+        ::dup2(salvato, STDERR_FILENO);
+        ::close(salvato);
+        QCOMPARE(scritti, ssize_t(sizeof diretto - 1));
+        QFile letto(QFile::decodeName(percorso));
+        QVERIFY(letto.open(QIODevice::ReadOnly));
+        QCOMPARE(letto.readAll(), QByteArray("riga di un altro filo\nscritto sul descrittore\nriga del programma\n"));
+    }
+
     void campiRifiutati()
     {
         QFETCH(QString, tabella);

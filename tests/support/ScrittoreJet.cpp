@@ -235,6 +235,7 @@ struct Schema {
     bool sistema = false;
     qint64 righe = 0;
     std::vector<quint32> pagine;
+    QByteArray proprieta;
 };
 
 int lunghezzaFissa(quint8 tipo)
@@ -298,7 +299,7 @@ class ScrittoreJet {
 public:
     explicit ScrittoreJet(const QString &percorso) : m_file(percorso) {}
 
-    void scrivi(const QList<TabellaJet> &tabelle);
+    void scrivi(const QList<TabellaJet> &tabelle, const QMap<QString, QByteArray> &proprieta);
     void elimina() { m_file.elimina(); }
 
 private:
@@ -411,22 +412,32 @@ void ScrittoreJet::componiRiga(const Schema &s, const std::vector<ValoreJet> &va
             m_nulli[std::size_t(c.posizione)] = 0;
             break;
         }
-        default: errore(QStringLiteral("tabella %1, colonna %2: il tipo non prende valori").arg(s.nome, c.nome));
+        default: {
+            // An OLE object: its bytes as they stand, kept as a memo's are.
+            const QByteArray *byte = std::get_if<QByteArray>(&v);
+            if (c.tipo != TipoOle || !byte)
+                errore(QStringLiteral("tabella %1, colonna %2: il tipo non prende valori").arg(s.nome, c.nome));
+            m_variabili[std::size_t(c.posizione)].assign(byte->constData(), std::size_t(byte->size()));
+            m_nulli[std::size_t(c.posizione)] = 0;
+            break;
+        }
         }
         m_maschera[i / 8] |= bit;
     }
 
     if (s.variabili > 0) {
-        // Memos become their 12 byte header, with the text after it while the row stays small.
+        // Memos and OLE objects become their 12 byte header, with the value after it while the
+        // row stays small.
+        const auto lungo = [](const Campo &c) { return c.tipo == quint8(TipoJet::Memo) || c.tipo == TipoOle; };
         std::size_t lunghezza = m_riga.size() + 4 + 2 * std::size_t(s.variabili) + m_maschera.size();
         for (const Campo &c : s.campi) {
-            if (!c.fisso && c.tipo != quint8(TipoJet::Memo))
+            if (!c.fisso && !lungo(c))
                 lunghezza += m_variabili[std::size_t(c.posizione)].size();
-            else if (c.tipo == quint8(TipoJet::Memo) && !m_nulli[std::size_t(c.posizione)])
+            else if (lungo(c) && !m_nulli[std::size_t(c.posizione)])
                 lunghezza += TestataMemo;
         }
         for (const Campo &c : s.campi) {
-            if (c.tipo != quint8(TipoJet::Memo) || m_nulli[std::size_t(c.posizione)])
+            if (!lungo(c) || m_nulli[std::size_t(c.posizione)])
                 continue;
             std::string &valore = m_variabili[std::size_t(c.posizione)];
             if (valore.size() >= (1u << 24))
@@ -655,7 +666,7 @@ void ScrittoreJet::scriviTestata()
     m_file.scrivi(0, pagina.data());
 }
 
-void ScrittoreJet::scrivi(const QList<TabellaJet> &tabelle)
+void ScrittoreJet::scrivi(const QList<TabellaJet> &tabelle, const QMap<QString, QByteArray> &proprieta)
 {
     // Page 0 is the header, page 1 the first page of usage maps, page 2 the catalog's definition (where readers
     // look for it), then one definition page for each table; rows and everything else follow.
@@ -681,6 +692,7 @@ void ScrittoreJet::scrivi(const QList<TabellaJet> &tabelle)
         schemi.push_back(componiSchema(t.nome, t.colonne));
         schemi.back().definizione = quint32(3 + schemi.size() - 1);
         schemi.back().righe = t.righe;
+        schemi.back().proprieta = proprieta.value(t.nome);
         if (t.righe < 0 || t.righe > std::numeric_limits<qint32>::max() || (t.righe > 0 && !t.riga))
             errore(QStringLiteral("tabella %1: righe non valide").arg(t.nome));
     }
@@ -700,7 +712,7 @@ void ScrittoreJet::scrivi(const QList<TabellaJet> &tabelle)
              DataCreazione,
              DataCreazione,
              s.sistema ? FlagSistema : qint64(0),
-             std::monostate{}};
+             s.proprieta.isEmpty() ? ValoreJet() : ValoreJet(s.proprieta)};
     });
     if (m_lval.aperta())
         m_lval.chiudi(m_file);
@@ -725,11 +737,12 @@ void ScrittoreJet::scrivi(const QList<TabellaJet> &tabelle)
 
 } // namespace
 
-void ScriviFileJet4(const QString &percorso, const QList<TabellaJet> &tabelle)
+void ScriviFileJet4(const QString &percorso, const QList<TabellaJet> &tabelle,
+                    const QMap<QString, QByteArray> &proprieta)
 {
     ScrittoreJet scrittore(percorso);
     try {
-        scrittore.scrivi(tabelle);
+        scrittore.scrivi(tabelle, proprieta);
     } catch (...) {
         scrittore.elimina();
         throw;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDate>
 #include <QDateTime>
 #include <QList>
+#include <QMap>
 #include <QString>
 
 #include <functional>
@@ -34,8 +36,9 @@ struct ColonnaJet {
 
 // One value: null, a flag, an integer (for Valuta: the amount in ten-thousandths, i.e. the raw
 // 64-bit currency integer), a real (for DataOra: the raw double day count since 30/12/1899, as
-// Jet stores it; for Singolo/Doppio the value), or a text.
-using ValoreJet = std::variant<std::monostate, bool, qint64, double, QString>;
+// Jet stores it; for Singolo/Doppio the value), a text, or the bytes of an OLE object (only the
+// catalog has such a column).
+using ValoreJet = std::variant<std::monostate, bool, qint64, double, QString, QByteArray>;
 
 struct TabellaJet {
     QString nome;
@@ -48,7 +51,10 @@ struct TabellaJet {
 
 // Writes a new Jet 4 file with these tables (user tables, in this order) and their rows.
 // Throws std::runtime_error on failure. Streams pages to the file, so a million rows are fine.
-void ScriviFileJet4(const QString &percorso, const QList<TabellaJet> &tabelle);
+// `proprieta` gives some tables, by name, their properties as Access keeps them in their catalog
+// row (LvProp, a KKD block); the others have none.
+void ScriviFileJet4(const QString &percorso, const QList<TabellaJet> &tabelle,
+                    const QMap<QString, QByteArray> &proprieta = {});
 
 // Day count of a date as Jet stores it (negative before 30/12/1899).
 double GiorniJet(QDate data);
