@@ -13,6 +13,7 @@
 #include "store/Parametri.h"
 #include "store/Registrazioni.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -274,6 +275,19 @@ void TestVistaModerna::barraDeiMenu()
             voci << voce->text() + u'\t' + voce->shortcut().toString(QKeySequence::NativeText);
     }
     QCOMPARE(titoli, QStringList({"&File", "&Modifica", "&Visualizza", "S&trumenti", "&?"}));
+    // A screen reader gives each item with its key.
+    for (QAction *menu : barra->actions()) {
+        QMenu *tendina = menu->menu();
+        QAccessibleInterface *accessibile = QAccessible::queryAccessibleInterface(tendina);
+        QVERIFY(accessibile);
+        QCOMPARE(accessibile->childCount(), tendina->actions().size());
+        for (int i = 0; i < accessibile->childCount(); ++i) {
+            const QAction *voce = tendina->actions().at(i);
+            QCOMPARE(accessibile->child(i)->text(QAccessible::Name), QString(voce->text()).remove(u'&'));
+            QCOMPARE(accessibile->child(i)->text(QAccessible::Accelerator),
+                     voce->shortcut().toString(QKeySequence::NativeText));
+        }
+    }
     for (const char *voce : {"Esci\tCtrl+Q", "Inserisci\tCtrl+Return", "Salva\tCtrl+S", "Cerca registrazioni…\tCtrl+F",
                              "Copie di sicurezza…\tCtrl+Shift+B", "Parametri…\t", "Informazioni…\t"})
         QVERIFY2(voci.contains(QString::fromUtf8(voce)), voce);
