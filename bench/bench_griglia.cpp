@@ -177,12 +177,20 @@ void MeseNellaVistaModerna(benchmark::State &state)
     const VistaModernaA moderna(b.finestra(), QSize(1920, 1080));
     MeseNudo nudo(b.archivio().connessione());
     const QDate primo(2004, m.tab + 1, 1);
+    int dipinti = 0;
+    int dipintiDa = b.dipintiGriglia.dipinti;
     ConfrontaConNuda(
         state, [&] { b.scegli(m.tab); }, [&] { nudo.leggi(primo); },
         [&] {
+            b.finisci();
+            dipinti += b.dipintiGriglia.dipinti - dipintiDa;
             b.scegli(tabVuoto);
             b.finisci();
+            dipintiDa = b.dipintiGriglia.dipinti;
         });
+    b.finisci();
+    dipinti += b.dipintiGriglia.dipinti - dipintiDa;
+    state.counters["dipinti"] = double(dipinti) / double(state.iterations());
     const GrigliaMese *griglia = b.finestra().controlli().mese.grdGesca;
     state.counters["righe_visibili"] = double(griglia->viewport()->height() / griglia->rowHeight(0));
 }
