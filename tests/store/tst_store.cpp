@@ -446,14 +446,8 @@ void TestStore::copiaSuFileEsistente()
 void TestStore::copiaMentreSiScrive()
 {
     ArchivioProva prova;
-    {
-        Transazione t(prova.archivio());
-        for (int n = 1; n <= 20000; ++n)
-            InserisciRegistrazione(prova.archivio(),
-                                   Registrazione(n, "05/03/2004", QStringLiteral("voce %1").arg(n), "1"));
-        SalvaTotaliMese(prova.archivio(), {2004, 3, ValoreImporto("20000"), Importo()});
-        t.conferma();
-    }
+    RiempiArchivio(prova.percorso(), 20000);
+    SalvaTotaliMese(prova.archivio(), {2004, 3, ValoreImporto("250000"), Importo()});
     QTemporaryDir cartella;
     const QString ferma = cartella.filePath(QStringLiteral("ferma.mdb"));
     CopiaArchivio(prova.percorso(), ferma);
@@ -466,7 +460,7 @@ void TestStore::copiaMentreSiScrive()
         for (int n = 20001; !basta.stop_requested(); ++n) {
             Transazione t(a);
             InserisciRegistrazione(a, Registrazione(n, "05/03/2004", QStringLiteral("voce %1").arg(n), "1"));
-            SalvaTotaliMese(a, {2004, 3, Importo::daDecimillesimi(qint64(n) * 10000), Importo()});
+            SalvaTotaliMese(a, {2004, 3, Importo::daDecimillesimi((250000 + qint64(n - 20000)) * 10000), Importo()});
             t.conferma();
             ++scritte;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -495,13 +489,7 @@ void TestStore::copiaMentreSiScrive()
 void TestStore::copiaAnnullataDuranteLaVerifica()
 {
     ArchivioProva prova;
-    {
-        Transazione t(prova.archivio());
-        for (int n = 1; n <= 100000; ++n)
-            InserisciRegistrazione(prova.archivio(),
-                                   Registrazione(n, "05/03/2004", QStringLiteral("voce %1").arg(n), "1"));
-        t.conferma();
-    }
+    RiempiArchivio(prova.percorso(), 100000);
     const qint64 lato = QFileInfo(prova.percorso()).size();
     QTemporaryDir cartella;
     const QString copia = cartella.filePath(QStringLiteral("copia.mdb"));
