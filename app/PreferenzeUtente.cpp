@@ -7,6 +7,7 @@
 namespace {
 
 const QString chiaveVistaModerna = QStringLiteral("Vista/Moderna");
+const QString chiaveIngrandimento = QStringLiteral("Vista/Ingrandimento");
 
 } // namespace
 
@@ -18,18 +19,40 @@ QString PreferenzeUtente::percorsoPredefinito()
 
 PreferenzeUtente::PreferenzeUtente(const QString &percorso) : m_percorso(percorso) {}
 
-bool PreferenzeUtente::vistaModerna() const
+QVariant PreferenzeUtente::leggi(const QString &chiave, const QVariant &predefinito) const
 {
     const QSettings file(m_percorso, QSettings::IniFormat);
-    return file.status() == QSettings::NoError && file.value(chiaveVistaModerna, false).toBool();
+    return file.status() == QSettings::NoError ? file.value(chiave, predefinito) : predefinito;
 }
 
-bool PreferenzeUtente::salvaVistaModerna(bool moderna) const
+bool PreferenzeUtente::salva(const QString &chiave, const QVariant &valore) const
 {
     QSettings file(m_percorso, QSettings::IniFormat);
     if (file.status() != QSettings::NoError)
         return false;
-    file.setValue(chiaveVistaModerna, moderna);
+    file.setValue(chiave, valore);
     file.sync();
     return file.status() == QSettings::NoError;
+}
+
+bool PreferenzeUtente::vistaModerna() const
+{
+    return leggi(chiaveVistaModerna, false).toBool();
+}
+
+bool PreferenzeUtente::salvaVistaModerna(bool moderna) const
+{
+    return salva(chiaveVistaModerna, moderna);
+}
+
+int PreferenzeUtente::ingrandimento() const
+{
+    bool letto = false;
+    const int percento = leggi(chiaveIngrandimento, 100).toInt(&letto);
+    return letto ? percento : 100;
+}
+
+bool PreferenzeUtente::salvaIngrandimento(int percento) const
+{
+    return salva(chiaveIngrandimento, percento);
 }

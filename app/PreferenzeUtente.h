@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 // The user's own choices of how the program looks, the same for every archive: kept in the
 // user's configuration folder (~/.config/Zentovo/Preferenze.ini). A file that cannot be read
@@ -16,7 +17,13 @@ public:
     bool vistaModerna() const;
     // False when the choice could not be kept for the next start.
     bool salvaVistaModerna(bool moderna) const;
+    // The size of windows and texts, in percent.
+    int ingrandimento() const;
+    bool salvaIngrandimento(int percento) const;
 
 private:
+    QVariant leggi(const QString &chiave, const QVariant &predefinito) const;
+    bool salva(const QString &chiave, const QVariant &valore) const;
+
     QString m_percorso;
 };

@@ -10,6 +10,7 @@
 #include "controls/CreaInTwip.h"
 #include "controls/FormattazioneCampi.h"
 #include "controls/IconaStandard.h"
+#include "controls/IngrandimentoSchermo.h"
 #include "controls/NomiAccessibili.h"
 #include "controls/PrimaPittura.h"
 #include "controls/ValutaBox.h"
@@ -351,6 +352,24 @@ void frmZentovo::creaAzioni()
          .nelMenuGriglia = true,
          .esegui = [this] { impostaVistaModerna(m_azioni->azione("actVistaModerna")->isChecked()); },
          .spuntabile = true},
+        {.nome = "actIngrandisci",
+         .testo = "Ingrandisci",
+         .menu = M::Visualizza,
+         .tasto = QKeySequence::ZoomIn,
+         .tastoAncheClassico = true,
+         .esegui = [this] { ingrandimento(&IngrandimentoSchermo::ingrandisci); }},
+        {.nome = "actRiduci",
+         .testo = "Riduci",
+         .menu = M::Visualizza,
+         .tasto = QKeySequence::ZoomOut,
+         .tastoAncheClassico = true,
+         .esegui = [this] { ingrandimento(&IngrandimentoSchermo::riduci); }},
+        {.nome = "actDimensioneNormale",
+         .testo = "Dimensione normale",
+         .menu = M::Visualizza,
+         .tasto = QKeySequence(Qt::CTRL | Qt::Key_0),
+         .tastoAncheClassico = true,
+         .esegui = [this] { ingrandimento([] { IngrandimentoSchermo::imposta(IngrandimentoSchermo::Normale); }); }},
         {.nome = "actStampa",
          .testo = "Stampa…",
          .menu = M::File,
@@ -386,7 +405,26 @@ void frmZentovo::creaAzioni()
 void frmZentovo::impostaPreferenze(const PreferenzeUtente &preferenze)
 {
     m_preferenze = &preferenze;
+    IngrandimentoSchermo::imposta(preferenze.ingrandimento());
     impostaVistaModerna(preferenze.vistaModerna());
+}
+
+void frmZentovo::ingrandimento(void (*cambia)())
+{
+    cambia();
+    if (m_preferenze)
+        preferenzaSalvata(m_preferenze->salvaIngrandimento(IngrandimentoSchermo::attuale()));
+}
+
+void frmZentovo::preferenzaSalvata(bool salvata)
+{
+    if (salvata || m_preferenzaNonSalvataDetta)
+        return;
+    m_preferenzaNonSalvataDetta = true;
+    m_messaggi.avvisa(QStringLiteral("La scelta resta solo fino alla chiusura del programma: il file\r%1\rnon può "
+                                     "essere scritto.")
+                          .arg(QDir::toNativeSeparators(m_preferenze->percorso())),
+                      windowTitle().toUpper(), Messaggi::Icona::Esclamazione);
 }
 
 bool frmZentovo::vistaModerna() const
@@ -413,13 +451,8 @@ void frmZentovo::impostaVistaModerna(bool moderna)
         ImpostaGestioni();
         resizeEvent(nullptr);
     }
-    if (m_preferenze && !m_preferenze->salvaVistaModerna(moderna) && !m_preferenzaNonSalvataDetta) {
-        m_preferenzaNonSalvataDetta = true;
-        m_messaggi.avvisa(QStringLiteral("La vista scelta resta solo fino alla chiusura del programma: il file\r%1\r"
-                                         "non può essere scritto.")
-                              .arg(QDir::toNativeSeparators(m_preferenze->percorso())),
-                          windowTitle().toUpper(), Messaggi::Icona::Esclamazione);
-    }
+    if (m_preferenze)
+        preferenzaSalvata(m_preferenze->salvaVistaModerna(moderna));
 }
 
 void frmZentovo::disponiVistaModerna()

@@ -69,6 +69,8 @@ public:
     // "Vista moderna": the work area filling the window, with a menu bar of every command.
     void impostaVistaModerna(bool moderna);
     bool vistaModerna() const;
+    // Every window and text larger or smaller (IngrandimentoSchermo), kept for the user.
+    void ingrandimento(void (*cambia)());
 
     // The month of `oggi` that a start shows, read in advance on another core while the window
     // is built: given to avvia, it spares the start its reading.
@@ -123,6 +125,8 @@ private:
     void creaAzioni();
     // The modern view's work area and command bar over the window's central part as it is now.
     void disponiVistaModerna();
+    // A choice of the user's not kept for the next start is said, once a run.
+    void preferenzaSalvata(bool salvata);
     ValutaBox *importo(QWidget *contenitore, const char *nome, PostoTwip posto);
 
     ArchivioDati &m_archivio;

@@ -1,6 +1,8 @@
 // The main window's two views as a user meets them: the classic one, the default, control for
 // control where it always was; the modern one, turned on from the grid's menu or the menu bar,
 // filling the window at every size, driven with the keys, and remembered for the next start.
+#include "support/DialogoModale.h"
+#include "support/FileProva.h"
 #include "support/FinestraZentovo.h"
 
 #include "app/AzioniZentovo.h"
@@ -8,8 +10,11 @@
 #include "app/frmZentovo.h"
 #include "controls/CampiUnaRiga.h"
 #include "controls/CampoData.h"
+#include "controls/IngrandimentoSchermo.h"
 #include "controls/ValutaBox.h"
+#include "print/SceltaStampante.h"
 #include "register/GrigliaMese.h"
+#include "splash/FRMINFO.h"
 #include "store/Parametri.h"
 #include "store/Registrazioni.h"
 
@@ -23,7 +28,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -136,6 +143,9 @@ private slots:
     void soloTastiera();
     void barraDeiMenu();
     void sceltaRicordata();
+    void ingrandimento_data();
+    void ingrandimento();
+    void stampaNonIngrandita();
 };
 
 void TestVistaModerna::vistaClassicaInvariata_data()
@@ -351,6 +361,94 @@ void TestVistaModerna::sceltaRicordata()
     f.vistaModernaDalMenuGriglia();
     QVERIFY(!f.finestra->vistaModerna());
     QCOMPARE(f.messaggi.mostrati.size(), 1);
+}
+
+void TestVistaModerna::ingrandimento_data()
+{
+    QTest::addColumn<bool>("moderna");
+    QTest::newRow("classica") << false;
+    QTest::newRow("moderna") << true;
+}
+
+// Ctrl++ and Ctrl+- step the size of every window and text, from 80% to 200%, Ctrl+0 gives it
+// back: the window keeps its layout, in its own pixels, only larger on the screen, and a window
+// it opens is as large; the choice is kept for the next start.
+void TestVistaModerna::ingrandimento()
+{
+    QFETCH(bool, moderna);
+    QTemporaryDir cartella;
+    const PreferenzeUtente preferenze(cartella.filePath(QStringLiteral("Preferenze.ini")));
+    {
+        Finestra f(0);
+        f.finestra->impostaPreferenze(preferenze);
+        if (moderna)
+            f.vistaModernaDalMenuGriglia();
+        const QStringList prima = Geometria(f.finestra.get());
+        const QFont carattere = f.r().cmbOperazione->font();
+        QWidget *fuoco = f.r().txtDataRegistrazione;
+        fuoco->setFocus(Qt::TabFocusReason);
+        for (int volta = 0; volta < 3; ++volta)
+            QTest::keyClick(fuoco, Qt::Key_Plus, Qt::ControlModifier);
+        QCOMPARE(IngrandimentoSchermo::attuale(), 150);
+        QTRY_COMPARE(qRound(f.finestra->devicePixelRatioF() * 100), 150);
+        QCOMPARE(Geometria(f.finestra.get()), prima);
+        QCOMPARE(f.r().cmbOperazione->font(), carattere);
+        QCOMPARE(preferenze.ingrandimento(), 150);
+        // A window opened from it is as large.
+        qreal rapportoInfo = 0;
+        MentreAperto<FRMINFO>([&](FRMINFO *info) { rapportoInfo = info->devicePixelRatioF(); });
+        f.c().cmdInfo->click();
+        QCOMPARE(qRound(rapportoInfo * 100), 150);
+        f.finestra->activateWindow(); // as the window manager does when the box closes
+        QTRY_COMPARE(QApplication::activeWindow(), f.finestra.get());
+
+        for (int volta = 0; volta < 6; ++volta)
+            QTest::keyClick(fuoco, Qt::Key_Plus, Qt::ControlModifier);
+        QCOMPARE(IngrandimentoSchermo::attuale(), 200);
+        QTest::keyClick(fuoco, Qt::Key_0, Qt::ControlModifier);
+        QCOMPARE(IngrandimentoSchermo::attuale(), 100);
+        for (int volta = 0; volta < 4; ++volta)
+            QTest::keyClick(fuoco, Qt::Key_Minus, Qt::ControlModifier);
+        QCOMPARE(IngrandimentoSchermo::attuale(), 80);
+        QCOMPARE(preferenze.ingrandimento(), 80);
+    }
+    IngrandimentoSchermo::imposta(IngrandimentoSchermo::Normale);
+    {
+        Finestra f(0);
+        f.finestra->impostaPreferenze(preferenze);
+        QCOMPARE(IngrandimentoSchermo::attuale(), 80);
+        QTRY_COMPARE(qRound(f.finestra->devicePixelRatioF() * 100), 80);
+    }
+    IngrandimentoSchermo::imposta(IngrandimentoSchermo::Normale);
+}
+
+// The month's print is the same PDF at any size of the windows.
+void TestVistaModerna::stampaNonIngrandita()
+{
+    struct NelFile : SceltaStampante {
+        QString file;
+        bool scegliStampante(QPrinter &stampante) override
+        {
+            stampante.setOutputFormat(QPrinter::PdfFormat);
+            stampante.setOutputFileName(file);
+            return true;
+        }
+    } scelta;
+    QTemporaryDir cartella;
+    Finestra f;
+    f.finestra->impostaSceltaStampante(scelta);
+    const auto stampa = [&](int percento) {
+        IngrandimentoSchermo::imposta(percento);
+        scelta.file = cartella.filePath(QStringLiteral("mese-%1.pdf").arg(percento));
+        f.c().cmdStampa->click();
+        // The moment it was made is all that may differ.
+        return QString::fromLatin1(ContenutoFile(scelta.file))
+            .remove(QRegularExpression(QStringLiteral("/CreationDate \\(D:[^)]*\\)")));
+    };
+    const QString normale = stampa(100);
+    QVERIFY(normale.startsWith(QStringLiteral("%PDF")));
+    QCOMPARE(stampa(200), normale);
+    IngrandimentoSchermo::imposta(IngrandimentoSchermo::Normale);
 }
 
 QTEST_MAIN(TestVistaModerna)
