@@ -5,7 +5,10 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <QWindow>
 #include <QtGui/private/qhighdpiscaling_p.h>
+#include <qpa/qplatformwindow.h>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -35,14 +38,21 @@ void imposta(int percento)
     // window keeps its layout in its own pixels.
     for (QScreen *schermo : QGuiApplication::screens())
         QHighDpiScaling::setScreenFactor(schermo, passo / 100.0);
-    // A window the window manager does not size itself keeps its size on the screen until it is
-    // given its geometry again.
     for (QWidget *finestra : QApplication::topLevelWidgets()) {
-        if (!finestra->isVisible() || finestra->isMaximized() || finestra->isFullScreen())
+        QWindow *nativa = finestra->windowHandle();
+        if (!finestra->isVisible() || !nativa || !nativa->handle())
             continue;
-        const QRect posto = finestra->geometry();
-        finestra->setGeometry(posto.adjusted(0, 0, 1, 0));
-        finestra->setGeometry(posto);
+        if (finestra->isMaximized() || finestra->isFullScreen()) {
+            // The window manager keeps its size on the screen: its pixels are counted again in
+            // the new factor, and it is laid out in them.
+            QWindowSystemInterface::handleGeometryChange<QWindowSystemInterface::SynchronousDelivery>(
+                nativa, nativa->handle()->geometry());
+        } else {
+            // Its own pixels kept, it grows on the screen once it is given its geometry again.
+            const QRect posto = finestra->geometry();
+            finestra->setGeometry(posto.adjusted(0, 0, 1, 0));
+            finestra->setGeometry(posto);
+        }
     }
 }
 
