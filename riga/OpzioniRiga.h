@@ -46,4 +46,5 @@ inline constexpr OpzioneRiga OpzioniRiga[] = {
 // The one argument that is not an option.
 inline constexpr const char *ArgomentoRiga = "FILE";
 inline constexpr const char *DescrizioneArgomentoRiga =
-    "Il file da scrivere, con --esporta-csv, --stampa-pdf e --riepilogo.";
+    "Senza comandi, l'archivio da aprire nella finestra, come con --archivio FILE; con --esporta-csv, "
+    "--stampa-pdf e --riepilogo, il file da scrivere.";

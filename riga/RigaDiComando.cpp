@@ -163,9 +163,17 @@ RigaDiComando::RigaDiComando(int argc, char **argv)
     if (!parser.parse(m_argomenti))
         return;
     m_archivio = parser.value(archivio);
-    m_senzaFinestra = !parser.positionalArguments().isEmpty() ||
-                      std::any_of(parser.optionNames().cbegin(), parser.optionNames().cend(),
-                                  [](const QString &nome) { return nome != archivio; });
+    const QStringList file = parser.positionalArguments();
+    const bool soloArchivio = std::all_of(parser.optionNames().cbegin(), parser.optionNames().cend(),
+                                          [](const QString &nome) { return nome == archivio; });
+    // A file named alone, as the desktop names the file opened with the program, is the archive
+    // the window opens.
+    if (soloArchivio && file.size() == 1 && m_archivio.isEmpty()) {
+        m_archivio = file.first();
+        m_senzaFinestra = false;
+        return;
+    }
+    m_senzaFinestra = !file.isEmpty() || !soloArchivio;
 }
 
 int RigaDiComando::esegui(int argc, char **argv) const

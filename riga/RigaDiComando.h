@@ -3,8 +3,8 @@
 #include <QString>
 #include <QStringList>
 
-// The program's command line. With no arguments, or only --archivio FILE, the window program
-// runs on that archive. Anything else is done without a window: a verb on the archive, opened
+// The program's command line. With no arguments, or only --archivio FILE or a FILE alone (as the
+// desktop names the file opened with the program), the window program runs on that archive. Anything else is done without a window: a verb on the archive, opened
 // read-only (ComandiArchivio), the help, or a mistake said in one line on stderr.
 class RigaDiComando {
 public:
@@ -15,7 +15,7 @@ public:
     // Does it, with an application of its own; returns the exit code.
     int esegui(int argc, char **argv) const;
 
-    // The archive the window program opens: the one given with --archivio, otherwise
+    // The archive the window program opens: the one given with --archivio or alone, otherwise
     // the program's own ZENTOVO.MDB (CartellaArchivio). Needs the application.
     QString percorsoArchivio() const;
 

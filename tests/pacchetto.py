@@ -82,6 +82,39 @@ with tempfile.TemporaryDirectory() as cartella:
     controlla(re.search(rf'<release version="{re.escape(versione)}" date="\d{{4}}-\d\d-\d\d"', metadati.read_text()),
               f"i metadati AppStream non hanno la versione {versione} con la sua data")
 
+    # The desktop knows a Zentovo archive by what it holds: the MIME definition builds without a
+    # warning, and over a scratch data folder the desktop's own tools tell a Zentovo archive and
+    # an Access file apart though both end in .mdb, leave a plain SQLite file alone, and open the
+    # archive with the program.
+    dati = pathlib.Path(cartella) / "dati-desktop"
+    (dati / "mime/packages").mkdir(parents=True)
+    (dati / "applications").mkdir()
+    definizione = radice / "usr/share/mime/packages/zentovo.xml"
+    controlla(definizione.is_file(), "manca /usr/share/mime/packages/zentovo.xml")
+    if definizione.is_file():
+        (dati / "mime/packages/zentovo.xml").write_bytes(definizione.read_bytes())
+        (dati / "applications/zentovo.desktop").write_bytes(voce.read_bytes())
+        desktop = dict(os.environ, XDG_DATA_DIRS=f"{dati}:/usr/share", XDG_DATA_HOME=f"{cartella}/dati-utente",
+                       XDG_CONFIG_HOME=f"{cartella}/config", XDG_CURRENT_DESKTOP="GNOME")
+        esito = esegui("update-mime-database", dati / "mime", env=desktop)
+        controlla(esito.returncode == 0 and not esito.stderr.strip(),
+                  "update-mime-database:\n" + esito.stdout + esito.stderr)
+        esegui("update-desktop-database", dati / "applications")
+        archivio = pathlib.Path(cartella) / "CLIENTE.MDB"
+        sqlite = pathlib.Path(cartella) / "altro.sqlite"
+        esegui("sqlite3", archivio, "PRAGMA application_id = 1514490452; CREATE TABLE t (x);")
+        esegui("sqlite3", sqlite, "CREATE TABLE t (x);")
+        # The header of an Access 97 file, as Access writes it.
+        access = pathlib.Path(cartella) / "access.mdb"
+        access.write_bytes(b"\x00\x01\x00\x00Standard Jet DB\x00" + bytes(4096 - 20))
+        for file, tipo in ((archivio, "application/x-zentovo"), (sqlite, "application/vnd.sqlite3"),
+                           (access, "application/vnd.ms-access")):
+            esito = esegui("xdg-mime", "query", "filetype", file, env=desktop)
+            controlla(esito.stdout.strip() == tipo, f"xdg-mime query filetype {file.name}: {esito.stdout.strip()!r}, non {tipo}")
+        esito = esegui("xdg-mime", "query", "default", "application/x-zentovo", env=desktop)
+        controlla(esito.stdout.strip() == "zentovo.desktop",
+                  f"xdg-mime query default application/x-zentovo: {esito.stdout.strip()!r}")
+
     # The program as installed: no display, no home of the user's.
     ambiente = dict(os.environ, QT_QPA_PLATFORM="offscreen", HOME=cartella, XDG_DATA_HOME=f"{cartella}/dati")
     esito = esegui(collegamento, "--version", env=ambiente)

@@ -87,7 +87,9 @@ void TestInstallazione::installato()
     QFile voce(radice.filePath("share/applications/zentovo.desktop"));
     QVERIFY(voce.open(QIODevice::ReadOnly));
     const QByteArray testoVoce = voce.readAll();
-    QVERIFY(testoVoce.contains("\nExec=zentovo\n") && testoVoce.contains("\nIcon=zentovo\n"));
+    QVERIFY(testoVoce.contains("\nExec=zentovo %f\n") && testoVoce.contains("\nIcon=zentovo\n") &&
+            testoVoce.contains("\nMimeType=application/x-zentovo;\n"));
+    QVERIFY(QFileInfo(radice.filePath("share/mime/packages/zentovo.xml")).isFile());
 
     if (!cartellaScrivibile)
         QVERIFY(QFile::setPermissions(programma, solaLettura));

@@ -8,6 +8,7 @@
 #include "cassa/CopieArchivio.h"
 #include "cassa/ScritturaCassa.h"
 #include "register/GrigliaMese.h"
+#include "riga/RigaDiComando.h"
 #include "store/ControlloIntegrita.h"
 #include "store/Istruzione.h"
 #include "store/Registrazioni.h"
@@ -182,6 +183,8 @@ class TestRigaDiComando : public QObject {
 
 private slots:
     void aiuto();
+    void archivioDaAprire_data();
+    void archivioDaAprire();
     void argomentiSbagliati_data();
     void argomentiSbagliati();
     void comandiConLaFinestraAperta();
@@ -207,6 +210,41 @@ void TestRigaDiComando::aiuto()
          {"Uso:", "Opzioni:", "--archivio <FILE>", "--esporta-csv <ANNO[-MESE]>", "--stampa-pdf <ANNO-MESE>",
           "--copia <FILE>", "--verifica", "--importa-jet <FILE>", "--importa-csv <FILE>"})
         QVERIFY2(esito.uscita.contains(QString::fromUtf8(testo)), testo);
+}
+
+void TestRigaDiComando::archivioDaAprire_data()
+{
+    QTest::addColumn<QStringList>("argomenti");
+    QTest::addColumn<bool>("finestra");
+    QTest::addColumn<QString>("archivio"); // empty: the program's own
+    QTest::newRow("nessuno") << QStringList{} << true << QString();
+    QTest::newRow("--archivio") << QStringList{"--archivio", "/clienti/ROSSI.MDB"} << true << "/clienti/ROSSI.MDB";
+    // As the desktop starts it on the file opened with it.
+    QTest::newRow("il file da solo") << QStringList{"/clienti/ROSSI.MDB"} << true << "/clienti/ROSSI.MDB";
+    QTest::newRow("due file") << QStringList{"/clienti/ROSSI.MDB", "/clienti/BIANCHI.MDB"} << false << QString();
+    QTest::newRow("--archivio e un file")
+        << QStringList{"--archivio", "/clienti/ROSSI.MDB", "/clienti/BIANCHI.MDB"} << false << QString();
+    QTest::newRow("un comando e il suo file")
+        << QStringList{"--esporta-csv", "2004", "/tmp/anno.csv"} << false << QString();
+}
+
+// The window opens on the archive named alone or with --archivio; anything more is a command
+// line to deal with, or a mistake to say, without a window.
+void TestRigaDiComando::archivioDaAprire()
+{
+    QFETCH(QStringList, argomenti);
+    QFETCH(bool, finestra);
+    QFETCH(QString, archivio);
+    QList<QByteArray> testi{"zentovo"};
+    for (const QString &argomento : argomenti)
+        testi << argomento.toLocal8Bit();
+    QList<char *> argv;
+    for (QByteArray &testo : testi)
+        argv << testo.data();
+    const RigaDiComando riga(int(argv.size()), argv.data());
+    QCOMPARE(!riga.senzaFinestra(), finestra);
+    if (finestra && !archivio.isEmpty())
+        QCOMPARE(riga.percorsoArchivio(), archivio);
 }
 
 void TestRigaDiComando::argomentiSbagliati_data()
