@@ -64,6 +64,22 @@ void AzioniZentovo::riempiBarra(QMenuBar *barra) const
     }
 }
 
+QString AzioniZentovo::elencoHtml() const
+{
+    QString html = QStringLiteral("<table border=\"1\" cellpadding=\"4\" cellspacing=\"0\">"
+                                  "<tr><th>Comando</th><th>Menu</th><th>Tasto</th></tr>");
+    for (const Voce &voce : m_voci) {
+        const DefinizioneAzione &d = voce.definizione;
+        QString tasto = d.tasto.toString(QKeySequence::NativeText).toHtmlEscaped();
+        if (!tasto.isEmpty() && !d.tastoAncheClassico)
+            tasto += QStringLiteral(" (vista moderna)");
+        html += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td></tr>")
+                    .arg(QString::fromUtf8(d.testo).toHtmlEscaped(),
+                         QString::fromUtf8(titoliMenu[int(d.menu)]).remove(u'&').toHtmlEscaped(), tasto);
+    }
+    return html + QStringLiteral("</table>");
+}
+
 void AzioniZentovo::impostaTastiModerni(bool moderni)
 {
     for (const Voce &voce : m_voci)

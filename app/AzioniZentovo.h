@@ -2,6 +2,7 @@
 
 #include <QKeySequence>
 #include <QList>
+#include <QString>
 
 #include <functional>
 #include <span>
@@ -48,6 +49,8 @@ public:
     void riempiBarra(QMenuBar *barra) const;
     // The keys of the modern view given or taken back.
     void impostaTastiModerni(bool moderni);
+    // Every command with its menu and its key, as a table for the guide.
+    QString elencoHtml() const;
 
 private:
     // Each action that stands for a button shown and enabled as the button is now, or all of

@@ -1,6 +1,7 @@
 #include "frmZentovo.h"
 
 #include "AzioniZentovo.h"
+#include "GuidaZentovo.h"
 #include "MenuGriglia.h"
 #include "PreferenzeUtente.h"
 #include "VistaModerna.h"
@@ -352,6 +353,13 @@ void frmZentovo::creaAzioni()
          .nelMenuGriglia = true,
          .esegui = [this] { impostaVistaModerna(m_azioni->azione("actVistaModerna")->isChecked()); },
          .spuntabile = true},
+        {.nome = "actGuida",
+         .testo = "Guida di Zentovo",
+         .menu = M::Aiuto,
+         .tasto = QKeySequence::HelpContents,
+         .tastoAncheClassico = true,
+         .nelMenuGriglia = true,
+         .esegui = [this] { m_guida->mostra(this); }},
         {.nome = "actIngrandisci",
          .testo = "Ingrandisci",
          .menu = M::Visualizza,
@@ -397,6 +405,7 @@ void frmZentovo::creaAzioni()
         {.nome = "actInformazioni", .testo = "Informazioni…", .menu = M::Aiuto, .pulsante = m_c.cmdInfo},
     };
     m_azioni = std::make_unique<AzioniZentovo>(this, azioni);
+    m_guida = new GuidaZentovo(*m_azioni, this);
     auto *menu = new QMenu(m_c.mese.grdGesca);
     m_azioni->riempiMenuGriglia(menu);
     m_c.mese.grdGesca->impostaMenu(menu);

@@ -16,6 +16,7 @@
 #include <memory>
 
 class AzioniZentovo;
+class GuidaZentovo;
 class MenuGriglia;
 class PreferenzeUtente;
 class VistaModerna;
@@ -103,6 +104,7 @@ public:
     VistaMese &vista() { return *m_vista; }
     MenuGriglia &menuGriglia() { return *m_menuGriglia; }
     const AzioniZentovo &azioni() const { return *m_azioni; }
+    GuidaZentovo &guida() { return *m_guida; }
     AreaRegistrazione &area() { return *m_area; }
     bool gestioneIva() const { return m_gestioneIva; }
     const QString &codiceIvaStandard() const { return m_codiceIvaStandard; }
@@ -135,6 +137,7 @@ private:
     AreaRegistrazione *m_area = nullptr;
     MenuGriglia *m_menuGriglia = nullptr;
     std::unique_ptr<AzioniZentovo> m_azioni;
+    GuidaZentovo *m_guida = nullptr;
     std::unique_ptr<VistaModerna> m_vistaModerna;
     const PreferenzeUtente *m_preferenze = nullptr;
     bool m_preferenzaNonSalvataDetta = false;

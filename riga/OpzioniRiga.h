@@ -14,7 +14,8 @@ struct OpzioneRiga {
 inline constexpr const char *DescrizioneRiga =
     "Zentovo, il libro di cassa. Senza comandi apre la finestra del programma; con un comando "
     "lavora sull'archivio senza finestra, in sola lettura, anche mentre il programma è aperto (tranne "
-    "--importa-jet, --importa-csv e --ripristina, che scrivono l'archivio).";
+    "--importa-jet, --importa-csv e --ripristina, che scrivono l'archivio). La guida dell'utente si apre con F1 "
+    "dalla finestra.";
 
 inline constexpr OpzioneRiga OpzioniRiga[] = {
     {nullptr, "archivio", "FILE", "L'archivio su cui lavorare, al posto di ZENTOVO.MDB del programma."},

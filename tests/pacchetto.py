@@ -60,7 +60,8 @@ with tempfile.TemporaryDirectory() as cartella:
     collegamento = radice / "usr/bin/zentovo"
     controlla(collegamento.is_symlink() and os.readlink(collegamento) == "../lib/zentovo/zentovo",
               "/usr/bin/zentovo non è il collegamento a ../lib/zentovo/zentovo")
-    for file in ("usr/lib/zentovo/zentovo", "usr/lib/zentovo/LOGOINI.JPG",
+    for file in ("usr/lib/zentovo/zentovo", "usr/lib/zentovo/LOGOINI.JPG", "usr/share/zentovo/guida/guida.html",
+                 "usr/share/zentovo/guida/immagini/finestra.png",
                  "usr/share/doc/zentovo/copyright", "usr/share/doc/zentovo/changelog.gz"):
         controlla((radice / file).is_file(), f"manca /{file}")
     for lato in (48, 128, 256):

@@ -90,6 +90,7 @@ void TestInstallazione::installato()
     QVERIFY(testoVoce.contains("\nExec=zentovo %f\n") && testoVoce.contains("\nIcon=zentovo\n") &&
             testoVoce.contains("\nMimeType=application/x-zentovo;\n"));
     QVERIFY(QFileInfo(radice.filePath("share/mime/packages/zentovo.xml")).isFile());
+    QVERIFY(QFileInfo(radice.filePath("share/zentovo/guida/guida.html")).isFile());
 
     if (!cartellaScrivibile)
         QVERIFY(QFile::setPermissions(programma, solaLettura));

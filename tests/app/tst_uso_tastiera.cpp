@@ -444,8 +444,8 @@ void TestUsoTastiera::menuGrigliaDaTastiera()
             for (const QAction *azione : menu->actions())
                 voci << azione->text();
             QTimer::singleShot(0, menu, [menu] {
-                QTest::keyClick(menu, Qt::Key_Up);
-                QTest::keyClick(menu, Qt::Key_Up);
+                for (int volte = 0; volte < 3; ++volte)
+                    QTest::keyClick(menu, Qt::Key_Up);
                 QTest::keyClick(menu, Qt::Key_Return);
             });
         } else if (auto *anteprima = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget())) {
@@ -467,11 +467,11 @@ void TestUsoTastiera::menuGrigliaDaTastiera()
     }
     attesa.stop();
 
-    QCOMPARE(voci,
-             QStringList({QString::fromUtf8("Cerca registrazioni…"), QString::fromUtf8("Copie di sicurezza…"),
-                          QString::fromUtf8("Esporta il mese in CSV…"), QString::fromUtf8("Esporta l'anno in CSV…"),
-                          QString::fromUtf8("Importa da CSV…"), QString::fromUtf8("Riepilogo dell'anno…"),
-                          QString::fromUtf8("Anteprima di stampa…"), QStringLiteral("Vista moderna")}));
+    QCOMPARE(voci, QStringList({QString::fromUtf8("Cerca registrazioni…"), QString::fromUtf8("Copie di sicurezza…"),
+                                QString::fromUtf8("Esporta il mese in CSV…"),
+                                QString::fromUtf8("Esporta l'anno in CSV…"), QString::fromUtf8("Importa da CSV…"),
+                                QString::fromUtf8("Riepilogo dell'anno…"), QString::fromUtf8("Anteprima di stampa…"),
+                                QStringLiteral("Vista moderna"), QStringLiteral("Guida di Zentovo")}));
     QVERIFY(scarto);
     QVERIFY2(qAbs(scarto->x()) <= 1 && qAbs(scarto->y()) <= 1,
              qPrintable(QString("%1,%2").arg(scarto->x()).arg(scarto->y())));
@@ -504,7 +504,7 @@ void TestUsoTastiera::menuGrigliaRiaperto()
     QCOMPARE(aperti.size(), 2);
     QVERIFY(aperti[0]);
     QCOMPARE(aperti[0], aperti[1]);
-    QCOMPARE(aperti[1]->actions().size(), 8);
+    QCOMPARE(aperti[1]->actions().size(), 9);
 }
 
 QTEST_MAIN(TestUsoTastiera)
