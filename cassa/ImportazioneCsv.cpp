@@ -528,9 +528,7 @@ ImportazioneCsv LeggiImportazioneCsv(const FileCsv &file, const std::optional<Fo
         else
             leggiForma(file, *forma, lettura);
     } catch (const ErroreLetturaCsv &errore) {
-        throw ErroreImportazione(
-            QStringLiteral("Riga %1: le virgolette aperte qui non sono chiuse fino alla fine del file.")
-                .arg(errore.linea));
+        throw ErroreImportazione(errore.testo());
     }
     ImportazioneCsv risultato = std::move(lettura.risultato());
     if (risultato.registrazioni.empty())

@@ -1,5 +1,6 @@
 #include "ErroreArchivio.h"
 
+#include "core/ErroreOperazione.h"
 #include "core/Importo.h"
 
 #include <new>
@@ -8,6 +9,8 @@ int CodiceErrore(const std::exception &errore)
 {
     if (const auto *archivio = dynamic_cast<const ErroreArchivio *>(&errore))
         return archivio->codice();
+    if (const auto *operazione = dynamic_cast<const ErroreOperazione *>(&errore))
+        return operazione->codice();
     if (dynamic_cast<const ErroreImporto *>(&errore))
         return ErroreImporto::codice;
     if (dynamic_cast<const std::bad_alloc *>(&errore))

@@ -1,6 +1,7 @@
 #include "support/ArchivioProva.h"
 #include "support/FileProva.h"
 
+#include "core/ErroreOperazione.h"
 #include "core/Formato.h"
 #include "core/Numeri.h"
 #include "store/Azzeramento.h"
@@ -205,6 +206,8 @@ void TestStore::codiceErrore()
     QCOMPARE(CodiceErrore(ErroreImporto()), 6);
     QCOMPARE(CodiceErrore(std::bad_alloc()), 7);
     QCOMPARE(CodiceErrore(std::runtime_error("altro")), 0);
+    QCOMPARE(CodiceErrore(ErroreOperazione(QStringLiteral("danneggiato"), SQLITE_CORRUPT)), SQLITE_CORRUPT);
+    QCOMPARE(CodiceErrore(ErroreOperazione(QStringLiteral("annullata"), true)), 0);
 }
 
 void TestStore::formattaCampo()
