@@ -5,6 +5,13 @@
 
 #include <new>
 
+#include <sqlite3.h>
+
+bool FileDanneggiato(int codice)
+{
+    return codice == SQLITE_CORRUPT || codice == SQLITE_NOTADB;
+}
+
 int CodiceErrore(const std::exception &errore)
 {
     if (const auto *archivio = dynamic_cast<const ErroreArchivio *>(&errore))

@@ -29,6 +29,10 @@ private:
     QString m_descrizione;
 };
 
+// Whether a failure's number says the file holds no sound archive any more (damaged, or not a
+// database at all), as opposed to one that cannot be reached.
+bool FileDanneggiato(int codice);
+
 // The number the program shows when memory runs out.
 constexpr int CodiceMemoriaEsaurita = 7;
 

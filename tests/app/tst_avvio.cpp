@@ -124,6 +124,7 @@ private slots:
     void fileProvvisoriAbbandonati();
     void ripristinoAllAvvio_data();
     void ripristinoAllAvvio();
+    void paginaDanneggiataSenzaControllo();
     void controlloMaiAvviato();
     void totaliDelPrimoAvvioDelMese();
 };
@@ -390,6 +391,11 @@ void TestAvvio::ripristinoAllAvvio()
         riavvio = avvio.daRiavviare();
     }
     QCOMPARE(riavvio, guasto == Guasto::PaginaDanneggiata && si);
+    // The damage is said once, by the check, before the copy is offered: no table's failure first.
+    for (const MessaggiFinti::Messaggio &m : messaggi.mostrati)
+        QVERIFY2(!m.testo.startsWith(QStringLiteral("Errore nell'accesso alla tabella")), qPrintable(m.testo));
+    if (guasto == Guasto::PaginaDanneggiata)
+        QVERIFY(messaggi.mostrati.first().testo.contains(QStringLiteral("L'archivio è danneggiato.")));
     const QStringList domande = [&] {
         QStringList testi;
         for (const MessaggiFinti::Messaggio &m : messaggi.mostrati)
@@ -416,6 +422,23 @@ void TestAvvio::ripristinoAllAvvio()
             QCOMPARE(ContenutoFile(percorso), prima);
     }
     QCOMPARE(copie.copie().size(), 3);
+}
+
+// Where no check of the file runs, a month that cannot be read from a damaged page says so at
+// once: nothing else would.
+void TestAvvio::paginaDanneggiataSenzaControllo()
+{
+    QTemporaryDir cartella;
+    const QString percorso = cartella.filePath(QStringLiteral("ZENTOVO.MDB"));
+    RiempiArchivio(percorso, 4000);
+    danneggiaPagina(percorso);
+    MessaggiFinti messaggi;
+    ArchivioDati archivio(percorso);
+    frmZentovo finestra(archivio, messaggi);
+    finestra.avvia(QDate(2004, 3, 15));
+    QVERIFY(!messaggi.mostrati.isEmpty());
+    QCOMPARE(messaggi.mostrati.first().testo,
+             QStringLiteral("Errore nell'accesso alla tabella 'Zentovo'\r\rCodice errore = 11"));
 }
 
 // The first start of a month whose totals were never stored: the window shows them at once,
