@@ -74,11 +74,24 @@ Istruzione &Istruzione::lega(int indice, const QString &valore)
 Istruzione &Istruzione::lega(int indice, QDate valore)
 {
     // Stored as "yyyy-mm-dd", so that dates sort; written straight into a buffer, without a
-    // QString and its UTF-8 copy: a conversion binds two dates per entry.
+    // QString and its UTF-8 copy, nor a format to interpret: an import binds two dates per entry.
     int anno = 0, mese = 0, giorno = 0;
     valore.getDate(&anno, &mese, &giorno);
     char testo[32];
-    const int lato = std::snprintf(testo, sizeof testo, "%04d-%02d-%02d", anno, mese, giorno);
+    int lato = 10;
+    if (anno >= 0 && anno <= 9999) {
+        const auto cifre = [&testo](int da, int numero, int quante) {
+            for (int i = da + quante - 1; i >= da; --i, numero /= 10)
+                testo[i] = char('0' + numero % 10);
+        };
+        cifre(0, anno, 4);
+        testo[4] = '-';
+        cifre(5, mese, 2);
+        testo[7] = '-';
+        cifre(8, giorno, 2);
+    } else {
+        lato = std::snprintf(testo, sizeof testo, "%04d-%02d-%02d", anno, mese, giorno);
+    }
     if (sqlite3_bind_text(m_stmt, indice, testo, lato, SQLITE_TRANSIENT) != SQLITE_OK)
         throw m_archivio.errore();
     return *this;
