@@ -10,8 +10,8 @@
 #include <QHash>
 
 #include <algorithm>
-#include <limits>
 #include <functional>
+#include <limits>
 #include <unordered_map>
 #include <unordered_set>
 

@@ -6,8 +6,8 @@
 
 // An operation on the user's books that did not complete (a conversion, an import, a restore,
 // the reading of a CSV text, a VAT position), with what the user reads about it, in Italian;
-// whether it stopped because the user asked. Every failure the program raises of its own is
-// one of these or an ErroreArchivio, so `catch (const std::exception &)` and CodiceErrore see it.
+// whether it stopped because the user asked. Like every type the program throws, it is a
+// std::exception, so that `catch (const std::exception &)` and CodiceErrore see it.
 class ErroreOperazione : public std::runtime_error {
 public:
     explicit ErroreOperazione(const QString &testo, bool interrotta = false)
