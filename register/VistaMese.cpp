@@ -67,14 +67,13 @@ void VistaMese::CaricaMese(QDate primoGiorno)
         aggiornaTotaliPrecedenti();
     } catch (const std::exception &errore) {
         RefreshTotali();
-        erroreTabella(QStringLiteral("Zentovo"), errore, QStringLiteral("Zentovo"), Messaggi::Icona::Nessuna);
+        erroreTabella(QStringLiteral("Zentovo"), CodiceErrore(errore), QStringLiteral("Zentovo"),
+                      Messaggi::Icona::Nessuna);
     }
 }
 
-void VistaMese::erroreTabella(const QString &tabella, const std::exception &errore, const QString &titolo,
-                              Messaggi::Icona icona)
+void VistaMese::erroreTabella(const QString &tabella, int codice, const QString &titolo, Messaggi::Icona icona)
 {
-    const int codice = CodiceErrore(errore);
     if (FileDanneggiato(codice) && m_archivio.scrittureInSospeso()) {
         if (!m_erroreInSospeso)
             m_erroreInSospeso = ErroreInSospeso{tabella, codice, titolo, icona};
@@ -122,7 +121,7 @@ void VistaMese::OpenTotaliPrecedenti()
     try {
         m_modello.caricaTotaliPrecedenti(m_archivio);
     } catch (const std::exception &errore) {
-        erroreTabella(QStringLiteral("Totali di Cassa"), errore, titolo());
+        erroreTabella(QStringLiteral("Totali di Cassa"), CodiceErrore(errore), titolo());
     }
 }
 

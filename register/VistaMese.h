@@ -45,6 +45,11 @@ public:
     // Called once the archive's check has passed: stores the totals of the months opened while
     // it ran, summed again from their entries, and shows a failure of a read held back meanwhile.
     void controlloSuperato();
+    // The failure of a read or write of a table, as the main window shows it: a damaged file
+    // found before the archive's check has passed is the check's to say, once, with the copy it
+    // offers, and is held back until the check passes.
+    void erroreTabella(const QString &tabella, int codice, const QString &titolo,
+                       Messaggi::Icona icona = Messaggi::Icona::Esclamazione);
     // The totals brought forward to the month shown, summed again.
     void OpenTotaliPrecedenti();
     // The same, then shown with the others; the grid and the month totals stay as they are.
@@ -75,10 +80,6 @@ signals:
 private:
     QString titolo() const;
     void salvaTotaliInSospeso();
-    // A table's failure shown; a damaged file found before the archive's check has passed is the
-    // check's to say, once, with the copy it offers, and is held back until it passes.
-    void erroreTabella(const QString &tabella, const std::exception &errore, const QString &titolo,
-                       Messaggi::Icona icona = Messaggi::Icona::Esclamazione);
 
     ArchivioDati &m_archivio;
     Messaggi &m_messaggi;
