@@ -609,7 +609,7 @@ void frmZentovo::Carica_parametri_predefiniti()
         }
         m_area->rigaIva().impostaCodiceIvaStandard(m_codiceIvaStandard);
     } catch (const ErroreArchivio &errore) {
-        m_messaggi.erroreTabella(QStringLiteral("Parametri"), errore.codice(), windowTitle().toUpper());
+        m_vista->erroreTabella(QStringLiteral("Parametri"), errore.codice(), windowTitle().toUpper());
     }
 }
 

@@ -13,17 +13,9 @@
 #include <QFileInfo>
 #include <QWidget>
 
-#include <sqlite3.h>
-
 namespace {
 
 const QString titolo = QStringLiteral("ZENTOVO");
-
-// A file that holds no sound archive any more, as opposed to one that cannot be reached.
-bool danneggiato(int codice)
-{
-    return codice == SQLITE_CORRUPT || codice == SQLITE_NOTADB;
-}
 
 } // namespace
 
@@ -70,7 +62,7 @@ ArchivioDati *Avvio::apri()
         m_archivio = std::make_unique<ArchivioDati>(m_percorso);
     } catch (const ErroreArchivio &errore) {
         MostraArchivioInutilizzabile(m_messaggi, m_percorso, errore.codice());
-        if (!danneggiato(errore.codice()) || !ProponiCopiaPerArchivioDanneggiato(m_percorso, m_messaggi))
+        if (!FileDanneggiato(errore.codice()) || !ProponiCopiaPerArchivioDanneggiato(m_percorso, m_messaggi))
             return nullptr;
         try {
             m_archivio = std::make_unique<ArchivioDati>(m_percorso);
@@ -101,7 +93,7 @@ void Avvio::controlla(QWidget &finestra, VistaMese &vista)
     // Only a file known to be sound is worth a copy; one made of a damaged file would push a
     // good copy out.
     QObject::connect(m_controllo.get(), &ControlloArchivio::archivioIntegro, &finestra, [this, &vista] {
-        vista.salvaTotaliInSospeso();
+        vista.controlloSuperato();
         m_copia = std::make_unique<CopiaAvvio>(m_percorso, m_messaggi);
     });
 }

@@ -76,9 +76,7 @@ ControlloArchivio::Esito ControlloArchivio::verifica(LavoroInDisparte::Lavoro &l
             esito.codice = errore.codice(); // a sound file whose totals could not be compared
         }
     } catch (const ErroreArchivio &errore) {
-        esito.stato = errore.codice() == SQLITE_CORRUPT || errore.codice() == SQLITE_NOTADB
-                          ? Esito::Stato::Danneggiato
-                          : Esito::Stato::NonVerificato;
+        esito.stato = FileDanneggiato(errore.codice()) ? Esito::Stato::Danneggiato : Esito::Stato::NonVerificato;
         esito.codice = errore.codice();
     }
     return esito;

@@ -1,7 +1,10 @@
 // A CSV file of the program's form imported into an archive without entries, against the bare
 // work under it: the file read, its lines split at ';', and one prepared SQLite insert per line in
-// one transaction, on a connection opened as the program opens the archive.
+// one transaction, on a connection opened as the program opens the archive. Then the same file
+// imported by the program's command, as a process, against the sqlite3 shell's .import of it
+// into a new table.
 #include "Confronto.h"
+#include "EseguiProcesso.h"
 
 #include "cassa/ImportazioneCsv.h"
 #include "store/ArchivioDati.h"
@@ -177,10 +180,39 @@ void ImportazioneCsvNelArchivio(benchmark::State &state)
 }
 BENCHMARK(ImportazioneCsvNelArchivio)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
+// `--importa-csv` started as a user's script starts it, into an archive that does not exist yet,
+// against the sqlite3 shell reading the file as CSV with ';' into a new table of text fields.
+void ImportazioneCsvDaRigaDiComando(benchmark::State &state)
+{
+    const QByteArray csv = QFile::encodeName(generato().csv());
+    const QString archivio = generato().uscita(QStringLiteral("comando.MDB"));
+    const QString nudo = generato().uscita(QStringLiteral("shell.db"));
+    bool riuscite = true;
+    ConfrontaConNuda(
+        state,
+        [&] {
+            riuscite &= EseguiProcesso({ZENTOVO_PROGRAMMA, "--archivio", QFile::encodeName(archivio), "--importa-csv", csv});
+        },
+        [&] {
+            riuscite &= EseguiProcesso(
+                {"/usr/bin/sqlite3", QFile::encodeName(nudo), ".mode csv", ".separator ;", ".import " + csv + " cassa"});
+        },
+        [&] {
+            QFile::remove(archivio);
+            QFile::remove(nudo);
+        });
+    if (!riuscite)
+        state.SkipWithError("an import failed");
+}
+BENCHMARK(ImportazioneCsvDaRigaDiComando)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    // Neither side may need a display.
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
     generato();
     return EseguiConfronti(argc, argv);
 }

@@ -8,11 +8,12 @@
 #include "store/TotaliCassa.h"
 
 #include <QHash>
-#include <QSet>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -253,11 +254,20 @@ public:
                                   .arg(mese.toString(u"MM/yyyy")));
         }
         somme = prova;
-        if (r.operazione && !r.operazione->isEmpty() && !m_descrizioni.contains(*r.operazione)) {
-            m_descrizioni.insert(*r.operazione);
-            m_risultato.descrizioni << *r.operazione;
-        }
         m_risultato.registrazioni.push_back(std::move(r));
+    }
+
+    // A line's description, not empty: the text of an earlier line is that line's string, shared,
+    // so that a file of a few hundred descriptions makes a few hundred strings; a new one is
+    // learned, in the order the file first has it.
+    QString descrizione(QStringView testo)
+    {
+        if (const auto vista = m_descrizioni.find(testo); vista != m_descrizioni.end())
+            return *vista;
+        QString nuova = testo.toString();
+        m_descrizioni.insert(nuova);
+        m_risultato.descrizioni << nuova;
+        return nuova;
     }
 
     void avanza(qsizetype posizione)
@@ -272,7 +282,12 @@ private:
     AnniGestiti m_anni;
     Avanzamento m_avanzamento;
     ImportazioneCsv m_risultato;
-    QSet<QString> m_descrizioni;
+    // Sought by the line's own view of the text, without making a string of it first.
+    struct HashTesto {
+        using is_transparent = void;
+        size_t operator()(QStringView testo) const { return qHash(testo); }
+    };
+    std::unordered_set<QString, HashTesto, std::equal_to<>> m_descrizioni;
     std::unordered_map<qint32, qint64> m_numeri;
     qint64 m_righe = 0;
 };
@@ -309,7 +324,7 @@ void leggiProgramma(const FileCsv &file, Lettura &l)
         l.data(linea, d, riga.campi[1], false, r.dataRegistrazione);
         // The export writes a missing description as an empty field.
         if (!riga.campi[2].isEmpty())
-            r.operazione = riga.campi[2].toString();
+            r.operazione = l.descrizione(riga.campi[2]);
         r.entrate = l.importoCampo(linea, e, riga.campi[3], u',', false);
         r.uscite = l.importoCampo(linea, u, riga.campi[4], u',', false);
         if (!riga.campi[5].isEmpty()) {
@@ -363,10 +378,10 @@ void leggiForma(const FileCsv &file, const FormaCsv &f, Lettura &l)
             throw ErroreImportazione(QStringLiteral("Riga %1: troppe registrazioni.").arg(linea));
         r.numeroProgressivo = ++numero;
         l.data(linea, data, riga.campi[f.colonnaData], f.dateIso, r.dataRegistrazione);
-        const QString testo = riga.campi[f.colonnaDescrizione].trimmed().toString();
+        const QStringView testo = riga.campi[f.colonnaDescrizione].trimmed();
         if (testo.isEmpty())
             throw erroreCampo(linea, descrizione, QStringLiteral("manca la descrizione."));
-        r.operazione = testo;
+        r.operazione = l.descrizione(testo);
         if (unImporto) {
             const std::optional<Importo> valore =
                 l.importoCampo(linea, entrate, riga.campi[f.colonnaImporto], decimale, true);
@@ -528,9 +543,7 @@ ImportazioneCsv LeggiImportazioneCsv(const FileCsv &file, const std::optional<Fo
         else
             leggiForma(file, *forma, lettura);
     } catch (const ErroreLetturaCsv &errore) {
-        throw ErroreImportazione(
-            QStringLiteral("Riga %1: le virgolette aperte qui non sono chiuse fino alla fine del file.")
-                .arg(errore.linea));
+        throw ErroreImportazione(errore.testo());
     }
     ImportazioneCsv risultato = std::move(lettura.risultato());
     if (risultato.registrazioni.empty())

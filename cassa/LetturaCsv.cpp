@@ -62,7 +62,7 @@ bool LetturaCsv::prossima(RigaCsv &riga)
                     ++m_pos;
                 }
                 if (m_pos >= fine)
-                    throw ErroreLetturaCsv{aperta};
+                    throw ErroreLetturaCsv(aperta);
                 if (m_pos + 1 < fine && t[m_pos + 1] == u'"') {
                     raddoppiate = true;
                     m_pos += 2;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ErroreOperazione.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -50,7 +52,11 @@ private:
     qint64 m_linea = 1;
 };
 
-// A quote opened and never closed.
-struct ErroreLetturaCsv {
-    qint64 linea;
+// A quote opened and never closed, on line `linea`.
+class ErroreLetturaCsv : public ErroreOperazione {
+public:
+    explicit ErroreLetturaCsv(qint64 linea)
+        : ErroreOperazione(
+              QStringLiteral("Riga %1: le virgolette aperte qui non sono chiuse fino alla fine del file.").arg(linea))
+    {}
 };

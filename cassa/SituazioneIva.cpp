@@ -60,7 +60,7 @@ SituazioneIva CalcolaSituazioneIva(ArchivioDati &archivio, int anno, bool trimes
             try {
                 aliquota = aliquote.aliquota(r.codiceIva.value_or(QStringLiteral("0")));
             } catch (const ErroreArchivio &e) {
-                throw ErroreSituazioneIva{QStringLiteral("Codici Iva"), e.codice()};
+                throw ErroreSituazioneIva(QStringLiteral("Codici Iva"), e.codice());
             }
             // Receipts carry a positive amount, payments a negative one: the sign of the VAT
             // tells debit from credit.
@@ -73,7 +73,7 @@ SituazioneIva CalcolaSituazioneIva(ArchivioDati &archivio, int anno, bool trimes
             return true;
         });
     } catch (const ErroreArchivio &e) {
-        throw ErroreSituazioneIva{QStringLiteral("Zentovo"), e.codice()};
+        throw ErroreSituazioneIva(QStringLiteral("Zentovo"), e.codice());
     }
 
     Importo finale;

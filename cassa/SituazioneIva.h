@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/ErroreOperazione.h"
 #include "core/Importo.h"
+#include "core/Messaggi.h"
 #include "store/ArchivioDati.h"
 
 #include <QHash>
@@ -24,10 +26,12 @@ struct SituazioneIva {
     bool saldoVisibile(int mese) const { return !trimestrale || mese % 3 == 2; }
 };
 
-// A failure of the archive while the position was being read, with the table it came from.
-struct ErroreSituazioneIva {
-    QString tabella;
-    int codice = 0;
+// A failure of the archive while the position was being read: its text names the table it
+// came from, its number is the archive's.
+class ErroreSituazioneIva : public ErroreOperazione {
+public:
+    ErroreSituazioneIva(const QString &tabella, int codice) : ErroreOperazione(TestoErroreTabella(tabella, codice), codice)
+    {}
 };
 
 // The current rate of a code in "Codici Iva"; 0 for an empty code, a missing code or a

@@ -41,7 +41,7 @@ QString AreaRegistrazione::titolo() const
 
 void AreaRegistrazione::erroreTabella(const QString &tabella, int codice)
 {
-    m_messaggi.erroreTabella(tabella, codice, titolo());
+    m_vista.erroreTabella(tabella, codice, titolo());
 }
 
 CampiRegistrazione AreaRegistrazione::campi() const

@@ -3,6 +3,7 @@
 #include "cassa/ScritturaCassa.h"
 
 #include "core/Formato.h"
+#include "store/ErroreArchivio.h"
 #include "store/Registrazioni.h"
 #include "store/TotaliCassa.h"
 
@@ -66,9 +67,27 @@ void VistaMese::CaricaMese(QDate primoGiorno)
         aggiornaTotaliPrecedenti();
     } catch (const std::exception &errore) {
         RefreshTotali();
-        m_messaggi.erroreTabella(QStringLiteral("Zentovo"), CodiceErrore(errore), QStringLiteral("Zentovo"),
-                                 Messaggi::Icona::Nessuna);
+        erroreTabella(QStringLiteral("Zentovo"), CodiceErrore(errore), QStringLiteral("Zentovo"),
+                      Messaggi::Icona::Nessuna);
     }
+}
+
+void VistaMese::erroreTabella(const QString &tabella, int codice, const QString &titolo, Messaggi::Icona icona)
+{
+    if (FileDanneggiato(codice) && m_archivio.scrittureInSospeso()) {
+        if (!m_erroreInSospeso)
+            m_erroreInSospeso = ErroreInSospeso{tabella, codice, titolo, icona};
+        return;
+    }
+    m_messaggi.erroreTabella(tabella, codice, titolo, icona);
+}
+
+void VistaMese::controlloSuperato()
+{
+    salvaTotaliInSospeso();
+    // The check found the file sound, yet a read failed: that failure is no longer the check's.
+    if (const auto errore = std::exchange(m_erroreInSospeso, std::nullopt))
+        m_messaggi.erroreTabella(errore->tabella, errore->codice, errore->titolo, errore->icona);
 }
 
 void VistaMese::SaveTotaliMese(int anno, int mese)
@@ -102,7 +121,7 @@ void VistaMese::OpenTotaliPrecedenti()
     try {
         m_modello.caricaTotaliPrecedenti(m_archivio);
     } catch (const std::exception &errore) {
-        m_messaggi.erroreTabella(QStringLiteral("Totali di Cassa"), CodiceErrore(errore), titolo());
+        erroreTabella(QStringLiteral("Totali di Cassa"), CodiceErrore(errore), titolo());
     }
 }
 

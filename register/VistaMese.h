@@ -15,6 +15,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 // The month shown: the grid of its entries, the month tabs and year list that choose it, and
 // the totals area. The entries and the running totals live in the month model; the controls
@@ -41,9 +42,14 @@ public:
     // The next load takes this month instead of reading it, when it is the same month.
     void anticipa(std::unique_ptr<MeseAnticipato> mese) { m_anticipato = std::move(mese); }
     void SaveTotaliMese(int anno, int mese);
-    // Stores the totals of the months opened while the archive's check ran, summed again from
-    // their entries. Called once the check has passed.
-    void salvaTotaliInSospeso();
+    // Called once the archive's check has passed: stores the totals of the months opened while
+    // it ran, summed again from their entries, and shows a failure of a read held back meanwhile.
+    void controlloSuperato();
+    // The failure of a read or write of a table, as the main window shows it: a damaged file
+    // found before the archive's check has passed is the check's to say, once, with the copy it
+    // offers, and is held back until the check passes.
+    void erroreTabella(const QString &tabella, int codice, const QString &titolo,
+                       Messaggi::Icona icona = Messaggi::Icona::Esclamazione);
     // The totals brought forward to the month shown, summed again.
     void OpenTotaliPrecedenti();
     // The same, then shown with the others; the grid and the month totals stay as they are.
@@ -73,6 +79,7 @@ signals:
 
 private:
     QString titolo() const;
+    void salvaTotaliInSospeso();
 
     ArchivioDati &m_archivio;
     Messaggi &m_messaggi;
@@ -82,4 +89,11 @@ private:
     std::unique_ptr<MeseAnticipato> m_anticipato;
     // Months opened before the check of the archive passed, whose totals are yet to be stored.
     QList<QDate> m_totaliInSospeso;
+    struct ErroreInSospeso {
+        QString tabella;
+        int codice;
+        QString titolo;
+        Messaggi::Icona icona;
+    };
+    std::optional<ErroreInSospeso> m_erroreInSospeso;
 };

@@ -114,10 +114,13 @@ sqlite3_stmt *ArchivioDati::prendiIstruzione(const char *sql)
 
 void ArchivioDati::restituisciIstruzione(sqlite3_stmt *istruzione)
 {
-    // Texts built at run time would keep the list growing: it keeps the program's few reads.
+    // Texts built at run time would keep the list growing: it keeps the program's few
+    // statements. A write is kept only once the write gate has let writes through for good (or
+    // where there is none): until then each one is prepared anew, so the gate sees it.
     constexpr size_t massimoLibere = 16;
     const char *sql = sqlite3_sql(istruzione);
-    const bool tenuta = sqlite3_stmt_readonly(istruzione) && m_libere.size() < massimoLibere && sql &&
+    const bool tenuta = (m_scrittureConsentite || sqlite3_stmt_readonly(istruzione)) &&
+                        m_libere.size() < massimoLibere && sql &&
                         std::none_of(m_libere.begin(), m_libere.end(),
                                      [sql](const IstruzioneLibera &libera) { return libera.sql == sql; });
     // A statement that stopped on a failure is prepared anew next time.
@@ -220,6 +223,13 @@ void ArchivioDati::subordinaScritture(std::function<bool()> verifica, std::funct
     m_integro = std::move(integro);
     m_scrittureConsentite = false;
     sqlite3_set_authorizer(m_db, &ArchivioDati::autorizza, this);
+    // A write kept from before was never asked of this gate.
+    std::erase_if(m_libere, [](const IstruzioneLibera &libera) {
+        if (sqlite3_stmt_readonly(libera.istruzione))
+            return false;
+        sqlite3_finalize(libera.istruzione);
+        return true;
+    });
 }
 
 namespace {

@@ -57,9 +57,11 @@ public:
     void sostituisciFile(const std::function<void()> &cambio);
 
     // A prepared statement for `sql`, kept from an earlier use when there is one: a month change
-    // runs the same few reads each time. Given back, a read is kept for the next use; anything
-    // else is finalized, so that every write is prepared anew and the write gate, which the
-    // engine asks while preparing, sees each one.
+    // runs the same few reads each time, an insert the same two writes. Given back, a read is
+    // kept for the next use; a write only while the write gate lets writes through without
+    // asking (none set, or its check passed), since the engine asks the gate while preparing:
+    // until then every write is prepared anew, so that the gate sees each one, and setting a
+    // gate drops the writes kept.
     sqlite3_stmt *prendiIstruzione(const char *sql);
     void restituisciIstruzione(sqlite3_stmt *istruzione);
 

@@ -2,8 +2,6 @@
 
 #include "Istruzione.h"
 
-#include <sqlite3.h>
-
 bool ArchivioIntegro(ArchivioDati &archivio)
 {
     try {
@@ -11,7 +9,7 @@ bool ArchivioIntegro(ArchivioDati &archivio)
         Istruzione q(archivio, "PRAGMA quick_check");
         return q.passo() && q.testo(0) == QStringLiteral("ok") && !q.passo();
     } catch (const ErroreArchivio &errore) {
-        if (errore.codice() == SQLITE_CORRUPT || errore.codice() == SQLITE_NOTADB)
+        if (FileDanneggiato(errore.codice()))
             return false;
         throw;
     }

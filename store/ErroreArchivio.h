@@ -29,9 +29,13 @@ private:
     QString m_descrizione;
 };
 
+// Whether a failure's number says the file holds no sound archive any more (damaged, or not a
+// database at all), as opposed to one that cannot be reached.
+bool FileDanneggiato(int codice);
+
 // The number the program shows when memory runs out.
 constexpr int CodiceMemoriaEsaurita = 7;
 
-// The number a message shows for a failure: the archive's own number, ErroreImporto::codice
-// beyond the currency range, CodiceMemoriaEsaurita when memory ran out, 0 for anything else.
+// The number a message shows for a failure: the archive's own number (also the one behind an
+// ErroreOperazione, 0 when none is), ErroreImporto::codice beyond the currency range, CodiceMemoriaEsaurita when memory ran out, 0 for anything else.
 int CodiceErrore(const std::exception &errore);

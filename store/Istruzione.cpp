@@ -63,24 +63,63 @@ Istruzione &Istruzione::lega(int indice, qint64 valore)
     return *this;
 }
 
+char *Istruzione::spazioTesto(int indice, qsizetype lato)
+{
+    if (size_t(indice) > m_testi.size())
+        m_testi.resize(size_t(indice));
+    QByteArray &spazio = m_testi[size_t(indice - 1)];
+    spazio.resize(lato); // a shorter text keeps the room it had
+    return spazio.data();
+}
+
+void Istruzione::legaSpazio(int indice, const char *testo, qsizetype lato)
+{
+    // An empty text is bound as one, never as the null a room not yet made might point to.
+    if (sqlite3_bind_text(m_stmt, indice, lato == 0 ? "" : testo, int(lato), SQLITE_STATIC) != SQLITE_OK)
+        throw m_archivio.errore();
+}
+
 Istruzione &Istruzione::lega(int indice, const QString &valore)
 {
-    const QByteArray utf8 = valore.toUtf8();
-    if (sqlite3_bind_text(m_stmt, indice, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT) != SQLITE_OK)
-        throw m_archivio.errore();
+    // Most texts are ASCII: their bytes are their characters, copied into the room kept. Any
+    // other goes through toUtf8(), whose bytes the archive has always stored.
+    char *testo = spazioTesto(indice, valore.size());
+    for (qsizetype i = 0; i < valore.size(); ++i) {
+        const char16_t c = valore[i].unicode();
+        if (c >= 0x80) {
+            QByteArray &spazio = m_testi[size_t(indice - 1)];
+            spazio = valore.toUtf8();
+            legaSpazio(indice, spazio.constData(), spazio.size());
+            return *this;
+        }
+        testo[i] = char(c);
+    }
+    legaSpazio(indice, testo, valore.size());
     return *this;
 }
 
 Istruzione &Istruzione::lega(int indice, QDate valore)
 {
     // Stored as "yyyy-mm-dd", so that dates sort; written straight into a buffer, without a
-    // QString and its UTF-8 copy: a conversion binds two dates per entry.
+    // QString and its UTF-8 copy, nor a format to interpret: an import binds two dates per entry.
     int anno = 0, mese = 0, giorno = 0;
     valore.getDate(&anno, &mese, &giorno);
-    char testo[32];
-    const int lato = std::snprintf(testo, sizeof testo, "%04d-%02d-%02d", anno, mese, giorno);
-    if (sqlite3_bind_text(m_stmt, indice, testo, lato, SQLITE_TRANSIENT) != SQLITE_OK)
-        throw m_archivio.errore();
+    char *testo = spazioTesto(indice, 32);
+    qsizetype lato = 10;
+    if (anno >= 0 && anno <= 9999) {
+        const auto cifre = [testo](int da, int numero, int quante) {
+            for (int i = da + quante - 1; i >= da; --i, numero /= 10)
+                testo[i] = char('0' + numero % 10);
+        };
+        cifre(0, anno, 4);
+        testo[4] = '-';
+        cifre(5, mese, 2);
+        testo[7] = '-';
+        cifre(8, giorno, 2);
+    } else {
+        lato = std::snprintf(testo, 32, "%04d-%02d-%02d", anno, mese, giorno);
+    }
+    legaSpazio(indice, testo, lato);
     return *this;
 }
 

@@ -3,11 +3,13 @@
 #include "ArchivioDati.h"
 #include "core/Importo.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QDate>
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 struct sqlite3_stmt;
 
@@ -51,8 +53,15 @@ public:
     std::optional<bool> flag(int colonna) const;
 
 private:
+    // Room for the text bound to parameter `indice`, `lato` bytes: kept, and bound where it is,
+    // until the parameter is bound again or the statement given back, so that neither a copy by
+    // the engine nor a new allocation is made for each row of a long run of the same statement.
+    char *spazioTesto(int indice, qsizetype lato);
+    void legaSpazio(int indice, const char *testo, qsizetype lato);
+
     ArchivioDati &m_archivio;
     sqlite3_stmt *m_stmt = nullptr;
+    std::vector<QByteArray> m_testi;
 };
 
 // Strictly "yyyy-mm-dd" and a real calendar date; nothing otherwise.

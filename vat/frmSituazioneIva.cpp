@@ -118,7 +118,7 @@ void frmSituazioneIva::CalcolaIva()
         s = CalcolaSituazioneIva(m_archivio, anno, m_ivaTrimestrale);
     } catch (const ErroreSituazioneIva &e) {
         // Figures read only in part would look like a position: show none.
-        avvisa(TestoErroreTabella(e.tabella, e.codice));
+        avvisa(e.testo());
         return;
     } catch (const ErroreImporto &e) {
         avvisa(QStringLiteral("Errore non gestito. Codice: %1").arg(CodiceErrore(e)));

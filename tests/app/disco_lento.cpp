@@ -29,7 +29,7 @@ void rallenta(int fd, size_t lato)
     const size_t prefisso = std::strlen(cartella);
     if (n <= 0 || size_t(n) <= prefisso || std::strncmp(percorso, cartella, prefisso) != 0 || percorso[prefisso] != '/')
         return;
-    const long long us = std::atoll(durata) * (long long)((lato + 4095) / 4096);
+    const long long us = std::atoll(durata) * static_cast<long long>((lato + 4095) / 4096);
     const timespec pausa{time_t(us / 1000000), long(us % 1000000) * 1000};
     nanosleep(&pausa, nullptr);
 }

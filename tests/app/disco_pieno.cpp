@@ -26,7 +26,7 @@ ssize_t concessi(int fd, size_t lato)
     if (limite < 0)
         return ssize_t(lato);
     const long long resta = std::max(0LL, limite - scritti);
-    const auto dati = ssize_t(std::min<long long>(resta, (long long)lato));
+    const auto dati = ssize_t(std::min<long long>(resta, static_cast<long long>(lato)));
     scritti += dati;
     return dati;
 }

@@ -21,6 +21,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 #include <linux/capability.h>
 #include <sqlite3.h>
 #include <sys/syscall.h>
@@ -124,6 +126,8 @@ private slots:
     void fileProvvisoriAbbandonati();
     void ripristinoAllAvvio_data();
     void ripristinoAllAvvio();
+    void paginaDanneggiataNellaFinestra_data();
+    void paginaDanneggiataNellaFinestra();
     void controlloMaiAvviato();
     void totaliDelPrimoAvvioDelMese();
 };
@@ -390,6 +394,11 @@ void TestAvvio::ripristinoAllAvvio()
         riavvio = avvio.daRiavviare();
     }
     QCOMPARE(riavvio, guasto == Guasto::PaginaDanneggiata && si);
+    // The damage is said once, by the check, before the copy is offered: no table's failure first.
+    for (const MessaggiFinti::Messaggio &m : messaggi.mostrati)
+        QVERIFY2(!m.testo.startsWith(QStringLiteral("Errore nell'accesso alla tabella")), qPrintable(m.testo));
+    if (guasto == Guasto::PaginaDanneggiata)
+        QVERIFY(messaggi.mostrati.first().testo.contains(QStringLiteral("L'archivio è danneggiato.")));
     const QStringList domande = [&] {
         QStringList testi;
         for (const MessaggiFinti::Messaggio &m : messaggi.mostrati)
@@ -416,6 +425,45 @@ void TestAvvio::ripristinoAllAvvio()
             QCOMPARE(ContenutoFile(percorso), prima);
     }
     QCOMPARE(copie.copie().size(), 3);
+}
+
+void TestAvvio::paginaDanneggiataNellaFinestra_data()
+{
+    QTest::addColumn<bool>("controlloInCorso");
+    QTest::newRow("nessun controllo") << false;
+    QTest::newRow("controllo superato dopo") << true;
+}
+
+// A month that cannot be read from a damaged page is never passed over in silence: where no check
+// of the file runs, it says so at once; while a check runs, it waits for it, and says so if the
+// check finds the file sound after all.
+void TestAvvio::paginaDanneggiataNellaFinestra()
+{
+    QFETCH(bool, controlloInCorso);
+    QTemporaryDir cartella;
+    const QString percorso = cartella.filePath(QStringLiteral("ZENTOVO.MDB"));
+    RiempiArchivio(percorso, 4000);
+    danneggiaPagina(percorso);
+    MessaggiFinti messaggi;
+    ArchivioDati archivio(percorso);
+    bool superato = false;
+    if (controlloInCorso)
+        archivio.subordinaScritture([] { return true; }, [&superato] { return superato; });
+    frmZentovo finestra(archivio, messaggi);
+    finestra.avvia(QDate(2004, 3, 15));
+    const auto errori = [&messaggi] {
+        return std::count_if(messaggi.mostrati.begin(), messaggi.mostrati.end(), [](const auto &m) {
+            return m.testo == QStringLiteral("Errore nell'accesso alla tabella 'Zentovo'\r\rCodice errore = 11");
+        });
+    };
+    QCOMPARE(errori(), controlloInCorso ? 0 : 1);
+    if (controlloInCorso) {
+        superato = true;
+        finestra.vista().controlloSuperato();
+        QCOMPARE(errori(), 1);
+        finestra.vista().controlloSuperato();
+        QCOMPARE(errori(), 1);
+    }
 }
 
 // The first start of a month whose totals were never stored: the window shows them at once,

@@ -62,6 +62,7 @@ private slots:
     void ritornoDiUnAnnoEsportato();
     void fileSbagliati_data();
     void fileSbagliati();
+    void virgoletteNonChiuseComeErrore();
     void archivioConRegistrazioni();
     void windows1252();
     void formaDiUnFoglio_data();
@@ -229,6 +230,22 @@ void TestImportazioneCsv::archivioConRegistrazioni()
     }
     QCOMPARE(ImprontaFile(prova.percorso()), prima);
     QCOMPARE(righeTabella(prova.archivio(), "Zentovo"), 1);
+}
+
+// The reading's own failure is one of the program's: a caller that knows only std::exception
+// still gets the line to name.
+void TestImportazioneCsv::virgoletteNonChiuseComeErrore()
+{
+    LetturaCsv csv(QStringLiteral("a;b\r\nc;\"d\r\n"), u';');
+    RigaCsv riga;
+    try {
+        while (csv.prossima(riga)) {
+        }
+        QFAIL("a quote never closed was read");
+    } catch (const std::exception &e) {
+        QCOMPARE(QString::fromStdString(e.what()),
+                 QStringLiteral("Riga 2: le virgolette aperte qui non sono chiuse fino alla fine del file."));
+    }
 }
 
 // Excel on an Italian system writes its CSV in Windows-1252.

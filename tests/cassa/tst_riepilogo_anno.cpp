@@ -1,10 +1,12 @@
 #include "support/ArchivioProva.h"
 
 #include "cassa/EsportazioneRiepilogo.h"
+#include "cassa/ModelloRiepilogoAnno.h"
 #include "cassa/RiepilogoAnno.h"
 #include "store/Registrazioni.h"
 #include "store/TotaliCassa.h"
 
+#include <QAbstractItemModelTester>
 #include <QBuffer>
 #include <QTest>
 
@@ -16,6 +18,7 @@ class TestRiepilogoAnno : public QObject {
 private slots:
     void oltreIlLimite();
     void riportoDaiTotaliSalvati();
+    void modello();
 };
 
 // A receipt and a negative payment each near the end of the range: the month's balance and the
@@ -70,6 +73,32 @@ void TestRiepilogoAnno::riportoDaiTotaliSalvati()
     QCOMPARE(r.mesi[1].entratePrecedenti, Importo::daUnita(9));
     QCOMPARE(TestoRiportato(r),
              QStringLiteral("Riportato dagli anni precedenti: entrate 7,00, uscite 1,23, saldo 5,77"));
+}
+
+// The overview's table as a view reads it: Qt's own checks of a model, and each cell the text
+// the CSV and the print give it, the month's name on the left, the amounts on the right.
+void TestRiepilogoAnno::modello()
+{
+    ArchivioProva prova;
+    InserisciRegistrazione(prova.archivio(), Registrazione(1, QStringLiteral("05/03/2004"), QStringLiteral("A"),
+                                                           QStringLiteral("1234,5")));
+    const RiepilogoAnno riepilogo = CalcolaRiepilogoAnno(prova.archivio(), 2004);
+    ModelloRiepilogoAnno m(riepilogo);
+    QAbstractItemModelTester verifica(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QCOMPARE(m.rowCount(), RigheRiepilogo);
+    QCOMPARE(m.columnCount(), ColonneRiepilogo);
+    QCOMPARE(m.rowCount(m.index(0, 0)), 0);
+    for (int riga = 0; riga < RigheRiepilogo; ++riga)
+        for (int colonna = 0; colonna < ColonneRiepilogo; ++colonna)
+            QCOMPARE(m.data(m.index(riga, colonna)).toString(),
+                     TestoRiepilogo(riepilogo, riga, ColonnaRiepilogo(colonna)));
+    QCOMPARE(m.data(m.index(2, int(ColonnaRiepilogo::Entrate))).toString(), QStringLiteral("1.234,50"));
+    QCOMPARE(m.data(m.index(2, int(ColonnaRiepilogo::Mese)), Qt::TextAlignmentRole).toInt(),
+             int(Qt::AlignLeft | Qt::AlignVCenter));
+    QCOMPARE(m.data(m.index(2, int(ColonnaRiepilogo::SaldoMese)), Qt::TextAlignmentRole).toInt(),
+             int(Qt::AlignRight | Qt::AlignVCenter));
+    QCOMPARE(m.headerData(int(ColonnaRiepilogo::Uscite), Qt::Horizontal).toString(),
+             IntestazioneRiepilogo(ColonnaRiepilogo::Uscite));
 }
 
 QTEST_GUILESS_MAIN(TestRiepilogoAnno)

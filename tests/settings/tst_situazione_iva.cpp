@@ -6,12 +6,15 @@
 #include "core/Formato.h"
 #include "core/Numeri.h"
 #include "store/CodiciIva.h"
+#include "store/ErroreArchivio.h"
 #include "store/Registrazioni.h"
 #include "vat/frmSituazioneIva.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QtTest>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -301,6 +304,13 @@ void TestSituazioneIva::guastoArchivio()
     for (int i = 0; i < 12; ++i)
         QVERIFY(f.txtDebitoIva(i)->text().isEmpty() && f.txtSaldoIva(i)->text().isEmpty());
     QVERIFY(f.txtSaldoFinale()->text().isEmpty());
+    // Any caller sees the failure as one of the program's, with the archive's number.
+    try {
+        CalcolaSituazioneIva(prova.archivio(), 2005, false);
+        QFAIL("position read from a locked archive");
+    } catch (const std::exception &e) {
+        QCOMPARE(CodiceErrore(e), SQLITE_BUSY);
+    }
     altro.esegui("ROLLBACK");
 }
 

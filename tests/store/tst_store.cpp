@@ -1,6 +1,7 @@
 #include "support/ArchivioProva.h"
 #include "support/FileProva.h"
 
+#include "core/ErroreOperazione.h"
 #include "core/Formato.h"
 #include "core/Numeri.h"
 #include "store/Azzeramento.h"
@@ -110,6 +111,7 @@ private slots:
     void soloLettureSenzaControllo_data();
     void soloLettureSenzaControllo();
     void istruzioniRiprese();
+    void testiLegati();
 };
 
 void TestStore::archivioNuovo()
@@ -205,6 +207,8 @@ void TestStore::codiceErrore()
     QCOMPARE(CodiceErrore(ErroreImporto()), 6);
     QCOMPARE(CodiceErrore(std::bad_alloc()), 7);
     QCOMPARE(CodiceErrore(std::runtime_error("altro")), 0);
+    QCOMPARE(CodiceErrore(ErroreOperazione(QStringLiteral("danneggiato"), SQLITE_CORRUPT)), SQLITE_CORRUPT);
+    QCOMPARE(CodiceErrore(ErroreOperazione(QStringLiteral("annullata"), true)), 0);
 }
 
 void TestStore::formattaCampo()
@@ -605,6 +609,37 @@ void TestStore::scrittureSubordinate()
     QVERIFY(!prova.archivio().scrittureInSospeso());
     AggiungiContoUtilizzato(prova.archivio(), QStringLiteral("Spesa"));
     QCOMPARE(LeggiContiUtilizzati(prova.archivio()).size(), scritta ? 3 : 2);
+}
+
+// Texts and dates bound one after the other to the same statement, longer and shorter, are
+// stored as their own UTF-8 (a lone surrogate as toUtf8() writes it), an empty text as empty,
+// never null, and none keeps a piece of the one bound before it.
+void TestStore::testiLegati()
+{
+    ArchivioProva prova;
+    ArchivioDati &a = prova.archivio();
+    a.esegui("CREATE TEMP TABLE legati (testo, data)");
+    const QList<QString> testi = {QStringLiteral("Incasso del mese di marzo"), QStringLiteral("Affitto"), QString(),
+                                  QStringLiteral("Città «€» 😀"), QStringLiteral("x"),
+                                  QString::fromUtf16(u"aØ00"), QStringLiteral("")};
+    const QList<QDate> date = {QDate(2004, 3, 1), QDate(1996, 12, 31), QDate(999, 1, 2), QDate(12345, 6, 7)};
+    {
+        Istruzione q(a, "INSERT INTO legati VALUES (?1, ?2)");
+        for (qsizetype i = 0; i < testi.size(); ++i) {
+            q.lega(1, testi[i]).lega(2, date[i % date.size()]);
+            q.esegui();
+            q.riparti();
+        }
+    }
+    Istruzione letti(a, "SELECT typeof(testo), testo, data FROM legati ORDER BY rowid");
+    for (qsizetype i = 0; i < testi.size(); ++i) {
+        QVERIFY(letti.passo());
+        QCOMPARE(letti.testo(0), QStringLiteral("text"));
+        QCOMPARE(letti.testoUtf8(1).toByteArray(), testi[i].toUtf8());
+        QCOMPARE(letti.testoUtf8(2).toByteArray(),
+                 date[i % date.size()].toString(u"yyyy-MM-dd").toUtf8());
+    }
+    QVERIFY(!letti.passo());
 }
 
 // A read kept prepared for its next use starts that use as a new one: nothing bound, no row
