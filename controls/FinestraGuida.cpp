@@ -93,6 +93,10 @@ void FinestraGuida::mostraSezione(const QString &sezione)
     QUrl dove = QUrl::fromLocalFile(m_file);
     dove.setFragment(sezione);
     m_testo->setSource(dove);
+    // The section the window opens on is where its history begins.
+    if (!m_aperta)
+        m_testo->clearHistory();
+    m_aperta = true;
 }
 
 void FinestraGuida::cerca()

@@ -28,6 +28,7 @@ private:
     QString m_file;
     QTextBrowser *m_testo = nullptr;
     QLineEdit *m_ricerca = nullptr;
+    bool m_aperta = false;
 };
 
 // The guide's file: beside the program, where the build folder keeps it, or in the data folder

@@ -16,6 +16,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -58,17 +59,16 @@ private slots:
 
 void TestGuida::f1NellaFinestra_data()
 {
-    QTest::addColumn<QString>("pulsante"); // what opens the window; empty for the main window
+    // What opens the window: its button, or its key; neither for the main window.
+    QTest::addColumn<QString>("pulsante");
+    QTest::addColumn<QKeySequence>("tasto");
     QTest::addColumn<QString>("sezione");
-    QTest::newRow("finestra principale") << QString() << "registrare";
-    QTest::newRow("codici Iva") << "cmdCodiciIva"
-                                << "codici-iva";
-    QTest::newRow("situazione Iva") << "cmdSituazioneIva"
-                                    << "situazione-iva";
-    QTest::newRow("parametri") << "cmdServizi"
-                               << "parametri";
-    QTest::newRow("informazioni") << "cmdInfo"
-                                  << "informazioni";
+    QTest::newRow("finestra principale") << QString() << QKeySequence() << "registrare";
+    QTest::newRow("copie di sicurezza") << QString() << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B) << "copie";
+    QTest::newRow("codici Iva") << "cmdCodiciIva" << QKeySequence() << "codici-iva";
+    QTest::newRow("situazione Iva") << "cmdSituazioneIva" << QKeySequence() << "situazione-iva";
+    QTest::newRow("parametri") << "cmdServizi" << QKeySequence() << "parametri";
+    QTest::newRow("informazioni") << "cmdInfo" << QKeySequence() << "informazioni";
 }
 
 // F1 shows the guide at the section of the window in use, over it; Escape closes the guide and
@@ -76,6 +76,7 @@ void TestGuida::f1NellaFinestra_data()
 void TestGuida::f1NellaFinestra()
 {
     QFETCH(QString, pulsante);
+    QFETCH(QKeySequence, tasto);
     QFETCH(QString, sezione);
     Finestra f;
     QString vista;
@@ -92,7 +93,7 @@ void TestGuida::f1NellaFinestra()
         }
         finestraAncoraAperta = finestra->isVisible();
     };
-    if (pulsante.isEmpty()) {
+    if (pulsante.isEmpty() && tasto.isEmpty()) {
         f.griglia()->setFocus(Qt::MouseFocusReason);
         premiF1(f.finestra.get());
     } else {
@@ -103,7 +104,12 @@ void TestGuida::f1NellaFinestra()
             premiF1(dialogo);
             dialogo->reject();
         });
-        f.w<QPushButton>(qPrintable(pulsante))->click();
+        if (pulsante.isEmpty()) {
+            f.griglia()->setFocus(Qt::MouseFocusReason);
+            QTest::keySequence(f.griglia(), tasto);
+        } else {
+            f.w<QPushButton>(qPrintable(pulsante))->click();
+        }
     }
     QCOMPARE(vista, sezione);
     QVERIFY(finestraAncoraAperta);
