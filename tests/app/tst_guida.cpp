@@ -59,30 +59,53 @@ private slots:
 
 void TestGuida::f1NellaFinestra_data()
 {
-    // What opens the window: its button, or its key; neither for the main window.
-    QTest::addColumn<QString>("pulsante");
-    QTest::addColumn<QKeySequence>("tasto");
+    // What opens the window, as the user does: "pulsante:" its button clicked, "tasto:" its key
+    // pressed in the grid, "menu:" its entry of the grid's menu; nothing for the main window.
+    QTest::addColumn<QString>("apri");
+    QTest::addColumn<QString>("finestra");
     QTest::addColumn<QString>("sezione");
-    QTest::newRow("finestra principale") << QString() << QKeySequence() << "registrare";
-    QTest::newRow("copie di sicurezza") << QString() << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B) << "copie";
-    QTest::newRow("codici Iva") << "cmdCodiciIva" << QKeySequence() << "codici-iva";
-    QTest::newRow("situazione Iva") << "cmdSituazioneIva" << QKeySequence() << "situazione-iva";
-    QTest::newRow("parametri") << "cmdServizi" << QKeySequence() << "parametri";
-    QTest::newRow("informazioni") << "cmdInfo" << QKeySequence() << "informazioni";
+    QTest::newRow("finestra principale") << QString() << "frmZentovo"
+                                         << "registrare";
+    QTest::newRow("ricerca") << "tasto:Ctrl+F"
+                             << "frmRicerca"
+                             << "ricerca";
+    QTest::newRow("copie di sicurezza") << "tasto:Ctrl+Shift+B"
+                                        << "frmCopie"
+                                        << "copie";
+    QTest::newRow("codici Iva") << "pulsante:cmdCodiciIva"
+                                << "frmCodiciIva"
+                                << "codici-iva";
+    QTest::newRow("situazione Iva") << "pulsante:cmdSituazioneIva"
+                                    << "frmSituazioneIva"
+                                    << "situazione-iva";
+    QTest::newRow("parametri") << "pulsante:cmdServizi"
+                               << "frmParametri"
+                               << "parametri";
+    QTest::newRow("informazioni") << "pulsante:cmdInfo"
+                                  << "FRMINFO"
+                                  << "informazioni";
+    QTest::newRow("riepilogo dell'anno") << "menu:actRiepilogo"
+                                         << "frmRiepilogoAnno"
+                                         << "riepilogo";
+    QTest::newRow("anteprima di stampa") << "menu:actAnteprima"
+                                         << "dlgAnteprima"
+                                         << "stampa";
 }
 
 // F1 shows the guide at the section of the window in use, over it; Escape closes the guide and
 // leaves the window as it was.
 void TestGuida::f1NellaFinestra()
 {
-    QFETCH(QString, pulsante);
-    QFETCH(QKeySequence, tasto);
+    QFETCH(QString, apri);
+    QFETCH(QString, finestra);
     QFETCH(QString, sezione);
     Finestra f;
     QString vista;
     bool finestraAncoraAperta = false;
-    const auto premiF1 = [&](QWidget *finestra) {
-        QWidget *fuoco = QApplication::focusWidget() ? QApplication::focusWidget() : finestra;
+    const auto premiF1 = [&](QWidget *aperta) {
+        aperta->activateWindow(); // as the window manager does with a window just opened
+        QVERIFY(QTest::qWaitFor([aperta] { return QApplication::activeWindow() == aperta; }));
+        QWidget *fuoco = aperta->isAncestorOf(QApplication::focusWidget()) ? QApplication::focusWidget() : aperta;
         QTest::keyClick(fuoco, Qt::Key_F1);
         vista = f.sezione();
         if (FinestraGuida *guida = f.guida()) {
@@ -91,26 +114,32 @@ void TestGuida::f1NellaFinestra()
             QTest::keyClick(guida->testo(), Qt::Key_Escape);
             QVERIFY(!guida->isVisible());
         }
-        finestraAncoraAperta = finestra->isVisible();
+        finestraAncoraAperta = aperta->isVisible();
     };
-    if (pulsante.isEmpty() && tasto.isEmpty()) {
-        f.griglia()->setFocus(Qt::MouseFocusReason);
-        premiF1(f.finestra.get());
-    } else {
-        QTimer::singleShot(0, [&] {
-            auto *dialogo = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-            QVERIFY(dialogo);
-            QVERIFY(QTest::qWaitForWindowExposed(dialogo));
-            premiF1(dialogo);
+    // The window, once it is open and shown, whether it waits modal or not.
+    QTimer attesa;
+    attesa.setInterval(10);
+    connect(&attesa, &QTimer::timeout, &attesa, [&] {
+        QWidget *aperta =
+            QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
+        if (!aperta || aperta->objectName() != finestra || !aperta->isVisible())
+            return;
+        attesa.stop();
+        premiF1(aperta);
+        if (auto *dialogo = qobject_cast<QDialog *>(aperta))
             dialogo->reject();
-        });
-        if (pulsante.isEmpty()) {
-            f.griglia()->setFocus(Qt::MouseFocusReason);
-            QTest::keySequence(f.griglia(), tasto);
-        } else {
-            f.w<QPushButton>(qPrintable(pulsante))->click();
-        }
-    }
+    });
+    const QString come = apri.section(u':', 0, 0);
+    const QString cosa = apri.section(u':', 1);
+    f.griglia()->setFocus(Qt::MouseFocusReason);
+    attesa.start();
+    if (come == QLatin1String("pulsante"))
+        f.w<QPushButton>(qPrintable(cosa))->click();
+    else if (come == QLatin1String("tasto"))
+        QTest::keySequence(f.griglia(), QKeySequence(cosa));
+    else if (come == QLatin1String("menu"))
+        f.finestra->findChild<QAction *>(cosa)->trigger();
+    QTRY_VERIFY(!attesa.isActive());
     QCOMPARE(vista, sezione);
     QVERIFY(finestraAncoraAperta);
 }
