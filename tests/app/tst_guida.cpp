@@ -9,6 +9,7 @@
 #include "controls/CampiUnaRiga.h"
 #include "controls/CampoData.h"
 #include "controls/FinestraGuida.h"
+#include "controls/MessaggiQt.h"
 #include "store/Parametri.h"
 
 #include <QAction>
@@ -18,6 +19,7 @@
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -90,6 +92,10 @@ void TestGuida::f1NellaFinestra_data()
     QTest::newRow("anteprima di stampa") << "menu:actAnteprima"
                                          << "dlgAnteprima"
                                          << "stampa";
+    // The program's own message box, as MessaggiQt shows it.
+    QTest::newRow("un messaggio") << "messaggio:Data non valida"
+                                  << ""
+                                  << "messaggi";
 }
 
 // F1 shows the guide at the section of the window in use, over it; Escape closes the guide and
@@ -122,7 +128,8 @@ void TestGuida::f1NellaFinestra()
     connect(&attesa, &QTimer::timeout, &attesa, [&] {
         QWidget *aperta =
             QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
-        if (!aperta || aperta->objectName() != finestra || !aperta->isVisible())
+        if (!aperta || !aperta->isVisible() ||
+            (finestra.isEmpty() ? !qobject_cast<QMessageBox *>(aperta) : aperta->objectName() != finestra))
             return;
         attesa.stop();
         premiF1(aperta);
@@ -139,6 +146,8 @@ void TestGuida::f1NellaFinestra()
         QTest::keySequence(f.griglia(), QKeySequence(cosa));
     else if (come == QLatin1String("menu"))
         f.finestra->findChild<QAction *>(cosa)->trigger();
+    else if (come == QLatin1String("messaggio"))
+        MessaggiQt().avvisa(cosa, QStringLiteral("ZENTOVO"));
     QTRY_VERIFY(!attesa.isActive());
     QCOMPARE(vista, sezione);
     QVERIFY(finestraAncoraAperta);
