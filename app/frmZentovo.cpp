@@ -458,7 +458,7 @@ void frmZentovo::impostaVistaModerna(bool moderna)
         // No menu bar at all, as the classic window has none.
         setMenuWidget(nullptr);
         ImpostaGestioni();
-        resizeEvent(nullptr);
+        disponiVistaClassica();
     }
     if (m_preferenze)
         preferenzaSalvata(m_preferenze->salvaVistaModerna(moderna));
@@ -671,10 +671,13 @@ bool frmZentovo::eventFilter(QObject *oggetto, QEvent *evento)
 
 void frmZentovo::resizeEvent(QResizeEvent *event)
 {
-    if (event)
-        QMainWindow::resizeEvent(event);
-    if (isMinimized() || m_vistaModerna->attiva())
-        return;
+    QMainWindow::resizeEvent(event);
+    if (!isMinimized() && !m_vistaModerna->attiva())
+        disponiVistaClassica();
+}
+
+void frmZentovo::disponiVistaClassica()
+{
     const int larghezza = ATwip(width());
     const int altezza = ATwip(height());
     const int altezzaArea = altezza - 350 - 600 > 0 ? altezza - 350 - 480 : 0;

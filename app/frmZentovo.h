@@ -127,6 +127,9 @@ private:
     void creaAzioni();
     // The modern view's work area and command bar over the window's central part as it is now.
     void disponiVistaModerna();
+    // The classic work area and command bar for the window's size: the designed places, the
+    // work area scrolling where the window is smaller.
+    void disponiVistaClassica();
     // A choice of the user's not kept for the next start is said, once a run.
     void preferenzaSalvata(bool salvata);
     ValutaBox *importo(QWidget *contenitore, const char *nome, PostoTwip posto);
