@@ -7,7 +7,7 @@
 #include "controls/NomiAccessibili.h"
 #include "core/Formato.h"
 #include "core/SostituzioneFile.h"
-#include "store/Istruzione.h"
+#include "store/Registrazioni.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -188,9 +188,7 @@ void frmCopie::cmdRipristina_Click()
     const DescrizioneCopia copia = m_copie[riga];
     QString attuale;
     try {
-        Istruzione conta(m_archivio, "SELECT count(*) FROM \"Zentovo\"");
-        conta.passo();
-        const qint64 voci = conta.intero(0);
+        const qint64 voci = ContaRegistrazioni(m_archivio);
         attuale = voci == 0 ? QStringLiteral("che non ha registrazioni")
                             : QStringLiteral("che ha ") + quanteRegistrazioni(voci);
     } catch (const ErroreArchivio &) {

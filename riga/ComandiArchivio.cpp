@@ -20,7 +20,7 @@
 #include "print/SuperficieStampante.h"
 #include "store/ControlloIntegrita.h"
 #include "store/CopiaArchivio.h"
-#include "store/Istruzione.h"
+#include "store/Registrazioni.h"
 #include "store/TotaliCassa.h"
 
 #include <QDateTime>
@@ -302,9 +302,7 @@ void ImportaJetDaRiga(const QString &archivio, const QString &jet, QTextStream &
         std::unique_ptr<ArchivioDati> esistente;
         try {
             esistente = std::make_unique<ArchivioDati>(archivio);
-            Istruzione voci(*esistente, "SELECT count(*) FROM \"Zentovo\"");
-            voci.passo();
-            if (voci.intero(0) > 0)
+            if (ContaRegistrazioni(*esistente) > 0)
                 throw ErroreComando(QStringLiteral("l'archivio %1 contiene già delle registrazioni: la conversione "
                                                    "scrive solo in un archivio nuovo o senza registrazioni.")
                                         .arg(nativo(archivio)));

@@ -117,6 +117,13 @@ std::optional<qint32> UltimoNumeroProgressivo(ArchivioDati &archivio)
     return numero ? std::optional<qint32>(qint32(*numero)) : std::nullopt;
 }
 
+qint64 ContaRegistrazioni(ArchivioDati &archivio)
+{
+    Istruzione q(archivio, "SELECT count(*) FROM \"Zentovo\"");
+    q.passo();
+    return q.intero(0);
+}
+
 void InserisciRegistrazione(ArchivioDati &archivio, const RegistrazioneCassa &registrazione)
 {
     InserimentoRegistrazioni(archivio).inserisci(registrazione);

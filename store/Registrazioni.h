@@ -53,6 +53,9 @@ std::optional<RegistrazioneCassa> CercaRegistrazione(ArchivioDati &archivio, qin
 // The highest progressive number; nothing when the cash book is empty.
 std::optional<qint32> UltimoNumeroProgressivo(ArchivioDati &archivio);
 
+// How many entries the cash book holds.
+qint64 ContaRegistrazioni(ArchivioDati &archivio);
+
 void InserisciRegistrazione(ArchivioDati &archivio, const RegistrazioneCassa &registrazione);
 // The same insert prepared once, for many rows in a row.
 class InserimentoRegistrazioni {

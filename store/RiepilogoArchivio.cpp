@@ -1,6 +1,7 @@
 #include "RiepilogoArchivio.h"
 
 #include "Istruzione.h"
+#include "Registrazioni.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ qint64 righe(ArchivioDati &archivio, const char *sql)
 RiepilogoArchivio LeggiRiepilogoArchivio(ArchivioDati &archivio)
 {
     RiepilogoArchivio r;
-    r.righeZentovo = righe(archivio, "SELECT count(*) FROM \"Zentovo\"");
+    r.righeZentovo = ContaRegistrazioni(archivio);
     r.righeTotali = righe(archivio, "SELECT count(*) FROM \"Totali di Cassa\"");
     r.righeConti = righe(archivio, "SELECT count(*) FROM \"Conti Utilizzati\"");
     r.righeCodiciIva = righe(archivio, "SELECT count(*) FROM \"Codici Iva\"");
