@@ -1,4 +1,5 @@
 #include "support/ArchivioProva.h"
+#include "support/AvvioConFinestra.h"
 #include "support/FileProva.h"
 #include "support/MessaggiFinti.h"
 
@@ -481,14 +482,12 @@ void TestAvvio::totaliDelPrimoAvvioDelMese()
         ArchivioDati lettura(percorso, ArchivioDati::Accesso::SolaLettura);
         return LeggiTotaliMese(lettura, 2004, 5);
     };
-    MessaggiFinti messaggi;
-    Avvio avvio(percorso, messaggi);
-    ArchivioDati *aperto = avvio.apri();
-    QVERIFY(aperto);
-    frmZentovo finestra(*aperto, messaggi);
-    avvio.controlla(finestra, finestra.vista());
-    finestra.avvia(QDate(2004, 5, 15));
-    QCOMPARE(finestra.findChild<QLineEdit *>("txtEntrateMese")->text().trimmed(), QStringLiteral("12,50"));
+    AvvioConFinestra avvioConFinestra(percorso, QDate(2004, 5, 15));
+    QVERIFY(avvioConFinestra.finestra);
+    const Avvio &avvio = avvioConFinestra.avvio;
+    const MessaggiFinti &messaggi = avvioConFinestra.messaggi;
+    QCOMPARE(avvioConFinestra.finestra->findChild<QLineEdit *>("txtEntrateMese")->text().trimmed(),
+             QStringLiteral("12,50"));
     QVERIFY(!avvio.controllo().concluso());
     QVERIFY(!salvati());
     QTRY_VERIFY_WITH_TIMEOUT(avvio.controllo().concluso(), 20000);

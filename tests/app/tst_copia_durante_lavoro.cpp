@@ -2,11 +2,6 @@
 // write into Copie/), while the user types entries as soon as the window shows: each entry is in
 // the archive when its insert returns, nothing is said, and the copy completes, sound, holding the
 // books as they stood at one moment. With a search and the year overview reading meanwhile too.
-#include "support/ArchivioProva.h"
-#include "support/MessaggiFinti.h"
-
-#include "app/frmZentovo.h"
-#include "avvio/Avvio.h"
 #include "cassa/CopieArchivio.h"
 #include "cassa/RicercaRegistrazioni.h"
 #include "cassa/RiepilogoAnno.h"
@@ -16,6 +11,8 @@
 #include "store/Istruzione.h"
 #include "store/Registrazioni.h"
 #include "store/TotaliCassa.h"
+#include "support/ArchivioProva.h"
+#include "support/AvvioConFinestra.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -119,13 +116,11 @@ void TestCopiaDuranteLavoro::registrazioniDuranteLaCopia()
     qputenv("ZENTOVO_DISCO_LENTO", QFile::encodeName(QDir(QDir(cartella.path()).canonicalPath()).filePath("Copie")));
     qputenv("ZENTOVO_DISCO_LENTO_US", microsecondiPerPagina);
 
-    MessaggiFinti messaggi;
-    Avvio avvio(percorso, messaggi);
-    ArchivioDati *archivio = avvio.apri();
-    QVERIFY(archivio);
-    frmZentovo finestra(*archivio, messaggi);
-    avvio.controlla(finestra, finestra.vista());
-    finestra.avvia(QDate(2004, 3, 15));
+    AvvioConFinestra avvioConFinestra(percorso, QDate(2004, 3, 15));
+    QVERIFY(avvioConFinestra.finestra);
+    frmZentovo &finestra = *avvioConFinestra.finestra;
+    const Avvio &avvio = avvioConFinestra.avvio;
+    const MessaggiFinti &messaggi = avvioConFinestra.messaggi;
     finestra.show();
     QVERIFY(QTest::qWaitForWindowActive(&finestra));
     std::unique_ptr<LettureInCorso> letture;
